@@ -1,0 +1,131 @@
+// Wires the command line into the platform's hooks. The stop after N frames happens inside
+// the input read that would start frame N + 1, wherever the game is (nested loops and fades
+// included): the dumps are written there and the process ends.
+#include "app/runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/state_dump.h"
+#include "platform/kit.h"
+#include "platform/runner.h"
+#include "shell/shell_main.h"
+
+namespace {
+
+RunnerOptions active;
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+std::string NumberedPath(const std::string& dir, long number, const char* extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%06ld.%s", number, extension);
+  return (std::filesystem::path(dir) / name).string();
+}
+
+bool WriteFinalDumps() {
+  bool ok = true;
+  if (!active.dumpState.empty()) ok &= WriteTextFile(active.dumpState, BuildStateDump());
+  if (!active.dumpFrame.empty()) {
+    ok &= platform::WritePngFile(active.dumpFrame, platform::LastPresentedFrame(),
+                                 platform::kScreenWidth, platform::kScreenHeight);
+  }
+  return ok;
+}
+
+void OnInputRead(long readNumber) {
+  if (active.dumpStateEvery > 0 && readNumber % active.dumpStateEvery == 0) {
+    WriteTextFile(NumberedPath(active.dumpStateEveryDir, readNumber, "json"), BuildStateDump());
+  }
+  if (active.frames >= 0 && readNumber == active.frames + 1) {
+    const bool ok = WriteFinalDumps();
+    PlatformEnd();
+    std::exit(ok ? 0 : 1);
+  }
+}
+
+void OnPresent(long presentNumber, const uint32_t* pixels) {
+  if (active.dumpEvery > 0 && presentNumber % active.dumpEvery == 0) {
+    platform::WritePngFile(NumberedPath(active.dumpEveryDir, presentNumber, "png"), pixels,
+                           platform::kScreenWidth, platform::kScreenHeight);
+  }
+}
+
+bool LoadInputScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read the input script %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<platform::InputLine> lines;
+  std::string error;
+  if (!platform::ParseInputScript(text.str(), &lines, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  platform::SetScriptedInput(std::move(lines));
+  return true;
+}
+
+bool MakeDumpFolders() {
+  std::error_code error;
+  for (const std::string& dir : {active.dumpEveryDir, active.dumpStateEveryDir}) {
+    if (dir.empty()) continue;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+      std::fprintf(stderr, "cannot create %s: %s\n", dir.c_str(), error.message().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+uint32_t SeedFromClock() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+}  // namespace
+
+int RunWithOptions(const RunnerOptions& options) {
+  active = options;
+  if (!options.inputScript.empty() && !options.headless) {
+    std::fprintf(stderr, "--input needs --headless\n");
+    return 2;
+  }
+  if (options.headless && !options.inputScript.empty() && !LoadInputScript(options.inputScript)) {
+    return 2;
+  }
+  if (!MakeDumpFolders()) return 2;
+  if (!options.root.empty()) {
+    std::error_code error;
+    const auto root = std::filesystem::absolute(options.root, error);
+    if (error || !std::filesystem::is_directory(root)) {
+      std::fprintf(stderr, "--root %s is not a directory\n", options.root.c_str());
+      return 2;
+    }
+    platform::SetStartDirectory(root.lexically_normal().string());
+  }
+  platform::UseHeadlessBackend(options.headless);
+  SeedRandom(options.seedGiven ? options.seed : (options.headless ? 0 : SeedFromClock()));
+  platform::RecordInputTo(options.record);
+  platform::SetInputReadHook(OnInputRead);
+  platform::SetPresentHook(OnPresent);
+  const int exitCode = RunGame();
+  // The game ended by itself: the dumps show where it ended.
+  if (!WriteFinalDumps()) return 1;
+  platform::FlushInputRecording();
+  return exitCode;
+}

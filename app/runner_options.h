@@ -1,0 +1,29 @@
+// The command line of the game executable: the backend, the start directory and the headless
+// runner's input, stop and dumps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunnerOptions {
+  bool headless = false;
+  bool help = false;
+  std::string root;           // start directory; empty = the current directory
+  std::string inputScript;    // file of `COUNT TOKENS` lines
+  bool seedGiven = false;
+  uint32_t seed = 0;
+  long frames = -1;           // stop at the (frames + 1)-th read of the input; -1 = never
+  std::string dumpState;
+  std::string dumpFrame;
+  long dumpEvery = 0;
+  std::string dumpEveryDir;
+  long dumpStateEvery = 0;
+  std::string dumpStateEveryDir;
+  std::string record;
+};
+
+// False with a message for a bad command line.
+bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
+                        std::string* error);
+const char* RunnerUsage();

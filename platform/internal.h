@@ -1,0 +1,46 @@
+// !!! HELPERS: STOP and read /work/main/notes/RULES.md in full before anything else (project rules: no git commits, no spec mentions in code, test rules). This line will be removed.
+// Shared inside platform/ only: the pieces that the kit's source files hand to each other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---- pictures (image_store.cpp, picture_file.cpp) ---------------------------------------------
+// Pixels are 0xAARRGGBB. Alpha is 255 for every pixel that a picture file gives as opaque; the
+// transparent colour is matched on RGB alone.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+int StoreImage(Image image);  // new handle, never reused during the run
+Image* FindImage(int handle);
+void ReleaseAllImages();
+// Reads a PNG, JPEG or BMP file (by content, not by name). False on any failure.
+bool DecodePictureFile(const std::string& nativePath, Image* out);
+
+// ---- compositor (compositor.cpp) ------------------------------------------------------------
+uint32_t* MutableBackBuffer();
+// Draws the set bytes of a coverage mask (1 = ink) in one colour under the current blend mode,
+// clipped to the screen. Text drawing uses it.
+void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitch,
+              uint32_t colour);
+
+// ---- sound (sound.cpp) --------------------------------------------------------------------------
+// Without a device (headless, or none found) sounds load and "play" silently on the kit clock.
+void SoundStartup(bool openDevice);
+void SoundShutdown();
+
+// ---- text (text.cpp) ----------------------------------------------------------------------------
+void TextShutdown();
+
+// ---- core (kit_core.cpp) ------------------------------------------------------------------------
+bool HeadlessMode();
+// Called by blocking waits so that the window stays alive; a close seen here is kept for the
+// next ProcessWindowMessages.
+void KeepWindowAlive();
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+// The kit's lifetime, frame presentation, clock, randomness and input, dispatched to the SDL
+// window or to the headless runner (virtual clock, scripted input).
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/input_script.h"
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/runner.h"
+#include "platform/sdl_window.h"
+
+namespace platform {
+namespace {
+
+struct KitSettings {
+  std::string windowTitle;  // Shift-JIS, as the game set it
+  int windowed = 1;
+  int hardware3D = 1;
+};
+
+struct KitState {
+  bool headless = false;
+  bool initialised = false;
+  bool windowClosed = false;  // sticky: once closed, the game must end
+  int virtualClockMs = 0;     // headless only
+  long readCount = 0;         // completed ReadPadState calls
+  long presentCount = 0;
+  InputFrame lastRead;        // what the latest read saw (Esc, close)
+  std::vector<InputLine> script;
+  size_t scriptLine = 0;
+  long scriptUsedOfLine = 0;
+  std::vector<uint32_t> presented = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0);
+  std::function<void(long)> readHook;
+  std::function<void(long, const uint32_t*)> presentHook;
+  std::mt19937 random{0};
+};
+
+KitSettings settings;
+KitState kit;
+
+InputFrame NextScriptedFrame() {
+  while (kit.scriptLine < kit.script.size() &&
+         kit.scriptUsedOfLine >= kit.script[kit.scriptLine].count) {
+    ++kit.scriptLine;
+    kit.scriptUsedOfLine = 0;
+  }
+  if (kit.scriptLine >= kit.script.size()) return InputFrame{};
+  ++kit.scriptUsedOfLine;
+  return kit.script[kit.scriptLine].frame;
+}
+
+}  // namespace
+
+bool HeadlessMode() { return kit.headless; }
+
+void KeepWindowAlive() {
+  if (!kit.headless && kit.initialised && SdlPumpEvents()) kit.windowClosed = true;
+}
+
+void UseHeadlessBackend(bool headless) { kit.headless = headless; }
+bool IsHeadless() { return kit.headless; }
+
+void SetScriptedInput(std::vector<InputLine> lines) {
+  kit.script = std::move(lines);
+  kit.scriptLine = 0;
+  kit.scriptUsedOfLine = 0;
+}
+
+void SetInputReadHook(std::function<void(long)> hook) { kit.readHook = std::move(hook); }
+long InputReadCount() { return kit.readCount; }
+void SetPresentHook(std::function<void(long, const uint32_t*)> hook) {
+  kit.presentHook = std::move(hook);
+}
+const uint32_t* LastPresentedFrame() { return kit.presented.data(); }
+
+}  // namespace platform
+
+using platform::kit;
+using platform::settings;
+
+void SetWindowTitle(const char* text) { settings.windowTitle = text ? text : ""; }
+void SetWindowIcon(int) {}  // the window keeps the desktop's default icon
+void SetLogOutput(int) {}   // the kit never writes a log file
+void SetScreenMode(int, int, int, int) {}  // the back buffer is always 640 x 480, 32-bit
+void ChangeWindowMode(int windowed) { settings.windowed = windowed; }
+void SetUseHardware3D(int use) { settings.hardware3D = use; }
+void SetArchiveKey(const char*) {}  // every game file is a plain file
+
+int PlatformInit() {
+  if (kit.initialised) return 0;
+  if (!kit.headless) {
+    const std::string title = platform::SjisToUtf8(settings.windowTitle);
+    if (!platform::SdlOpenWindow(title, settings.windowed == 1, settings.hardware3D == 1)) {
+      return -1;
+    }
+  }
+  kit.initialised = true;
+  kit.windowClosed = false;
+  kit.lastRead = {};
+  std::fill(kit.presented.begin(), kit.presented.end(), 0u);
+  platform::SoundStartup(!kit.headless);
+  ClearScreen();
+  return 0;
+}
+
+int PlatformEnd() {
+  if (!kit.initialised) return 0;
+  platform::FlushInputRecording();
+  platform::SoundShutdown();
+  platform::TextShutdown();
+  DeleteAllImages();
+  if (!kit.headless) platform::SdlCloseWindow();
+  kit.initialised = false;
+  return 0;
+}
+
+void FlipScreen() {
+  const uint32_t* back = platform::BackBufferPixels();
+  std::copy(back, back + platform::kScreenWidth * platform::kScreenHeight,
+            kit.presented.begin());
+  if (!kit.headless && kit.initialised) platform::SdlPresent(kit.presented.data());
+  ++kit.presentCount;
+  if (kit.presentHook) kit.presentHook(kit.presentCount, kit.presented.data());
+}
+
+int ProcessWindowMessages() {
+  if (!kit.headless) platform::KeepWindowAlive();
+  return kit.windowClosed ? 1 : 0;
+}
+
+// ---- clock --------------------------------------------------------------------------------------
+
+int GetMilliseconds() {
+  return kit.headless ? kit.virtualClockMs : platform::SdlMilliseconds();
+}
+
+uint32_t GetTickCount() { return static_cast<uint32_t>(GetMilliseconds()); }
+
+void WaitUntilMilliseconds(int deadline) {
+  if (kit.headless) {
+    kit.virtualClockMs = std::max(kit.virtualClockMs, deadline);
+    return;
+  }
+  platform::SdlSleepUntil(deadline);
+}
+
+void WaitMilliseconds(int ms) {
+  if (ms <= 0) return;
+  if (kit.headless) {
+    kit.virtualClockMs += ms;
+    return;
+  }
+  const int deadline = GetMilliseconds() + ms;
+  // Short slices, so that the window answers the desktop while the game waits.
+  for (int now = GetMilliseconds(); now < deadline; now = GetMilliseconds()) {
+    platform::KeepWindowAlive();
+    platform::SdlSleepUntil(std::min(deadline, now + 10));
+  }
+}
+
+// ---- randomness ---------------------------------------------------------------------------------
+
+void SeedRandom(uint32_t seed) { kit.random.seed(seed); }
+
+int RandomUpTo(int n) {
+  if (n <= 0) return 0;
+  // Rejection sampling on the raw 32-bit output, so that the draw is uniform and the same with
+  // every standard library (std::uniform_int_distribution is not specified bit for bit).
+  const uint64_t range = static_cast<uint64_t>(n) + 1;
+  const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % range);
+  uint64_t r = kit.random();
+  while (r >= limit) r = kit.random();
+  return static_cast<int>(r % range);
+}
+
+// ---- input --------------------------------------------------------------------------------------
+
+int ReadPadState(int) {
+  const long readNumber = kit.readCount + 1;
+  if (kit.readHook) kit.readHook(readNumber);
+  platform::InputFrame frame;
+  if (kit.headless) {
+    frame = platform::NextScriptedFrame();
+    // Like a real close, a scripted one stays seen until the game next pumps its messages.
+    if (frame.close) kit.windowClosed = true;
+  } else {
+    platform::KeepWindowAlive();
+    frame.padBits = platform::SdlPadBits();
+    frame.escape = platform::SdlEscapeDown();
+    frame.close = kit.windowClosed;
+  }
+  kit.lastRead = frame;
+  kit.readCount = readNumber;
+  platform::RecordInputFrame(frame);
+  return frame.padBits;
+}
+
+int IsKeyDown(int key) {
+  if (key != kKeyEscape) return 0;
+  if (kit.headless) return kit.lastRead.escape ? 1 : 0;
+  return platform::SdlEscapeDown() ? 1 : 0;
+}

@@ -1,0 +1,119 @@
+// The game executable run headless from start-up: same root, script and seed give the same
+// dumps and frames bit for bit; the stop, the dumps and the error exits behave as documented.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class HeadlessRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(testing::TempDir()) / (std::string("headless_") + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "root" / "data");
+    fs::create_directories(dir_ / "root" / "save");
+    // A logo so that the fade in and out shows on the frames.
+    std::vector<uint32_t> logo(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) logo[y * 640 + x] = ((x / 40 + y / 40) % 2) ? 0xFFE0C040 : 0xFF2040A0;
+    }
+    ASSERT_TRUE(platform::WritePngFile((dir_ / "root" / "data" / "circle_logo.png").string(),
+                                       logo.data(), 640, 480));
+    std::ofstream(dir_ / "input.txt") << "20 -\n5 R+B0\n# a comment\n10 U\n";
+  }
+
+  int Run(const std::string& args) {
+    const std::string command = std::string(ENGINE_BINARY_DIR) + "/engine --headless --root " +
+                                (dir_ / "root").string() + " " + args + " > " +
+                                (dir_ / "stdout.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HeadlessRun, SameInputsGiveIdenticalDumpsAndFrames) {
+  for (const char* run : {"a", "b"}) {
+    const fs::path out = dir_ / run;
+    fs::create_directories(out);
+    ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --seed 42 --frames 60" +
+                  " --dump-state " + (out / "state.json").string() + " --dump-frame " +
+                  (out / "frame.png").string() + " --dump-every 10 " + (out / "frames").string() +
+                  " --dump-state-every 20 " + (out / "states").string()),
+              0)
+        << ReadAll(dir_ / "stdout.txt");
+  }
+  const std::string state = ReadAll(dir_ / "a" / "state.json");
+  EXPECT_NE(state.find("\"frame\": 60"), std::string::npos) << state;
+  EXPECT_EQ(state, ReadAll(dir_ / "b" / "state.json"));
+  EXPECT_EQ(ReadAll(dir_ / "a" / "frame.png"), ReadAll(dir_ / "b" / "frame.png"));
+  int frames = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "a" / "frames")) {
+    EXPECT_EQ(ReadAll(entry.path()), ReadAll(dir_ / "b" / "frames" / entry.path().filename()))
+        << entry.path();
+    ++frames;
+  }
+  EXPECT_GE(frames, 6);
+  EXPECT_TRUE(fs::exists(dir_ / "a" / "states" / "000020.json"));
+  EXPECT_TRUE(fs::exists(dir_ / "a" / "states" / "000060.json"));
+  EXPECT_FALSE(fs::exists(dir_ / "a" / "states" / "000080.json")) << "the run stopped at 60";
+}
+
+TEST_F(HeadlessRun, StateAtReadKMatchesAStopAfterKMinusOneFrames) {
+  ASSERT_EQ(Run("--frames 30 --dump-state-every 15 " + (dir_ / "every").string()), 0);
+  ASSERT_EQ(Run("--frames 14 --dump-state " + (dir_ / "stop14.json").string()), 0);
+  EXPECT_EQ(ReadAll(dir_ / "every" / "000015.json"), ReadAll(dir_ / "stop14.json"));
+}
+
+TEST_F(HeadlessRun, RecordedInputReplaysToTheSameState) {
+  ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --frames 50 --record " +
+                (dir_ / "rec.txt").string() + " --dump-state " + (dir_ / "s1.json").string()),
+            0);
+  ASSERT_EQ(Run("--input " + (dir_ / "rec.txt").string() + " --frames 50 --dump-state " +
+                (dir_ / "s2.json").string()),
+            0);
+  EXPECT_EQ(ReadAll(dir_ / "s1.json"), ReadAll(dir_ / "s2.json"));
+  EXPECT_NE(ReadAll(dir_ / "rec.txt").find("5 R+B0"), std::string::npos) << ReadAll(dir_ / "rec.txt");
+}
+
+TEST_F(HeadlessRun, BadCommandLinesAndScriptsExitWithAMessage) {
+  std::ofstream(dir_ / "bad.txt") << "10 R\nten L\n";
+  EXPECT_EQ(Run("--input " + (dir_ / "bad.txt").string() + " --frames 5"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("line 2"), std::string::npos);
+  EXPECT_EQ(Run("--input " + (dir_ / "missing.txt").string()), 2);
+  EXPECT_EQ(Run("--frames"), 2);
+  EXPECT_EQ(Run("--root " + (dir_ / "nowhere").string() + " --frames 1"), 2);
+}
+
+TEST_F(HeadlessRun, WindowCloseEndsTheGameByItself) {
+  std::ofstream(dir_ / "close.txt") << "40 -\n1 CLOSE\n";
+  ASSERT_EQ(Run("--input " + (dir_ / "close.txt").string() + " --frames 100000 --dump-state " +
+                (dir_ / "s.json").string()),
+            0);
+  // Closing is seen at the scene loop's next check, after the start-up fades have run.
+  const std::string state = ReadAll(dir_ / "s.json");
+  const size_t at = state.find("\"frame\": ");
+  ASSERT_NE(at, std::string::npos) << state;
+  const long frame = std::stol(state.substr(at + 9));
+  EXPECT_GE(frame, 41);
+  EXPECT_LT(frame, 200);
+}
+
+}  // namespace

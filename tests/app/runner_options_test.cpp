@@ -1,0 +1,86 @@
+// The game executable's command line and the JSON text of the state dump.
+#include <gtest/gtest.h>
+
+#include "app/json_writer.h"
+#include "app/runner_options.h"
+
+namespace {
+
+TEST(RunnerOptions, ReadsEveryOption) {
+  RunnerOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseRunnerOptions({"--headless", "--root", "r", "--input", "in.txt", "--seed",
+                                  "4294967295", "--frames", "600", "--dump-state", "s.json",
+                                  "--dump-frame", "f.png", "--dump-every", "10", "frames",
+                                  "--dump-state-every", "5", "states", "--record", "rec.txt"},
+                                 &o, &error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.root, "r");
+  EXPECT_EQ(o.inputScript, "in.txt");
+  EXPECT_TRUE(o.seedGiven);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_EQ(o.dumpState, "s.json");
+  EXPECT_EQ(o.dumpFrame, "f.png");
+  EXPECT_EQ(o.dumpEvery, 10);
+  EXPECT_EQ(o.dumpEveryDir, "frames");
+  EXPECT_EQ(o.dumpStateEvery, 5);
+  EXPECT_EQ(o.dumpStateEveryDir, "states");
+  EXPECT_EQ(o.record, "rec.txt");
+}
+
+TEST(RunnerOptions, RefusesBadCommandLines) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},          {"--frames", "-3"},      {"--frames", "12x"},
+      {"--seed", "4294967296"}, {"--dump-every", "0", "dir"}, {"--dump-every", "5"},
+      {"--bogus"},           {"--dump-state-every", "x", "d"}};
+  for (const auto& args : bad) {
+    RunnerOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseRunnerOptions(args, &o, &error)) << args[0];
+    EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+TEST(JsonWriter, WritesNestedValuesExactly) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Field("frame", 400);
+  json.FieldDouble("exactX", 160.0);
+  json.FieldDouble("velY", -0.1);
+  json.FieldDouble("tiny", 1e-300);
+  json.FieldString("name", "a\"b\\c\n");
+  json.Key("list");
+  json.BeginArray();
+  json.Int(1);
+  json.BeginArray();
+  json.EndArray();
+  json.BeginObject();
+  json.EndObject();
+  json.EndArray();
+  json.Key("area");
+  json.SjisString("スライム");
+  json.EndObject();
+  // The Japanese literal above is Shift-JIS in this program; the dump is UTF-8.
+  EXPECT_EQ(json.Text(),
+            "{\"frame\": 400, \"exactX\": 160.0, \"velY\": -0.1, \"tiny\": 1e-300, "
+            "\"name\": \"a\\\"b\\\\c\\u000a\", \"list\": [1, [], {}], "
+            "\"area\": \"\xe3\x82\xb9\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\xa0\"}");
+}
+
+TEST(GameText, QuotedJapaneseIsShiftJisAtRunTime) {
+  EXPECT_EQ(std::string("スライム").size(), 8u);
+  EXPECT_EQ(std::string("スライム"), "\x83\x58\x83\x89\x83\x43\x83\x80");
+}
+
+TEST(JsonWriter, DoublesReadBackBitForBit) {
+  const double values[] = {0.1 + 0.2, 1.0 / 3.0, -2.5e-7, 123456789.123456789, 2.2250738585072014e-308};
+  for (double v : values) {
+    JsonWriter json;
+    json.Double(v);
+    EXPECT_EQ(std::stod(json.Text()), v) << json.Text();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Sound lengths from WAV and MP3 headers, and silent playback on the headless clock.
+#include <gtest/gtest.h>
+
+#include "platform/kit.h"
+#include "platform/runner.h"
+#include "platform/sound_length.h"
+#include "tests/platform/test_files.h"
+
+namespace {
+
+// MPEG-1 layer III, 128 kbit/s, 44100 Hz: 417-byte frames of 1152 samples.
+std::vector<uint8_t> Mp3Bytes(int frames, bool withId3) {
+  std::vector<uint8_t> b;
+  if (withId3) {
+    b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
+    b.resize(b.size() + 20, 0);
+  }
+  for (int i = 0; i < frames; ++i) {
+    const size_t at = b.size();
+    b.resize(at + 417, 0);
+    b[at] = 0xFF;
+    b[at + 1] = 0xFB;
+    b[at + 2] = 0x90;
+    b[at + 3] = 0x00;
+  }
+  return b;
+}
+
+TEST(SoundLength, ReadsWavAndMp3AndRefusesOthers) {
+  int ms = -1;
+  EXPECT_TRUE(platform::MeasureSoundBytes(testfiles::WavBytes(22050, 11025), &ms));
+  EXPECT_EQ(ms, 500);
+  std::vector<uint8_t> truncated = testfiles::WavBytes(22050, 22050);
+  truncated.resize(truncated.size() / 2);  // the header still claims one second
+  EXPECT_TRUE(platform::MeasureSoundBytes(truncated, &ms));
+  EXPECT_LT(ms, 1000);
+  EXPECT_TRUE(platform::MeasureSoundBytes(Mp3Bytes(100, false), &ms));
+  EXPECT_EQ(ms, 2612);  // 100 x 1152 / 44100 s
+  EXPECT_TRUE(platform::MeasureSoundBytes(Mp3Bytes(100, true), &ms));
+  EXPECT_EQ(ms, 2612);
+
+  std::vector<uint8_t> noRate = testfiles::WavBytes(22050, 100);
+  noRate[28] = noRate[29] = noRate[30] = noRate[31] = 0;  // byte rate 0
+  const std::vector<std::vector<uint8_t>> refused = {
+      {}, {'R', 'I', 'F', 'F'}, std::vector<uint8_t>(4000, 0x55), noRate,
+      std::vector<uint8_t>(10, 0xFF)};
+  for (const auto& bytes : refused) EXPECT_FALSE(platform::MeasureSoundBytes(bytes, &ms));
+}
+
+class SilentSound : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::UseHeadlessBackend(true);
+    ASSERT_EQ(PlatformInit(), 0);
+    dir_ = testfiles::FreshFolder("sound");
+    testfiles::WriteBytes(dir_ / "se_jump01.wav", testfiles::WavBytes(22050, 11025));
+    testfiles::WriteBytes(dir_ / "bad.wav", std::vector<uint8_t>(100, 7));
+  }
+  void TearDown() override { PlatformEnd(); }
+  std::string GamePath(const char* name) const { return dir_.string() + "\\" + name; }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SilentSound, PlaysForItsLengthOnTheClock) {
+  SetSoundLoadMode(kSoundLoadWhole);
+  const int jump = LoadSound(GamePath("se_jump01.wav").c_str(), 3, -1);
+  ASSERT_GE(jump, 0);
+  EXPECT_EQ(IsSoundPlaying(jump), 0);
+  PlaySound(jump, kPlayBackground, 1);
+  EXPECT_EQ(IsSoundPlaying(jump), 1);
+  WaitMilliseconds(499);
+  EXPECT_EQ(IsSoundPlaying(jump), 1);
+  WaitMilliseconds(1);
+  EXPECT_EQ(IsSoundPlaying(jump), 0);
+
+  const int before = GetMilliseconds();
+  PlaySound(jump, kPlayWait, 1);
+  EXPECT_EQ(GetMilliseconds(), before + 500) << "a blocking sound waits for its length";
+
+  PlaySound(jump, kPlayLoop, 1);
+  WaitMilliseconds(5000);
+  EXPECT_EQ(IsSoundPlaying(jump), 1);
+  StopSound(jump);
+  EXPECT_EQ(IsSoundPlaying(jump), 0);
+
+  const auto& log = platform::PlayedSounds();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.back().file, "se_jump01.wav");
+  DeleteSound(jump);
+  EXPECT_EQ(IsSoundPlaying(jump), -1);
+  EXPECT_EQ(PlaySound(jump, kPlayWait, 1), -1);
+}
+
+TEST_F(SilentSound, MissingOrBrokenFilesGiveNoHandleAndBadHandlesDoNothing) {
+  EXPECT_EQ(LoadSound(GamePath("missing.wav").c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(GamePath("bad.wav").c_str(), 3, -1), -1);
+  const int before = GetMilliseconds();
+  EXPECT_EQ(PlaySound(-1, kPlayWait, 1), -1);
+  EXPECT_EQ(PlayMusicFile(GamePath("missing.mp3").c_str(), 0), -1);
+  EXPECT_EQ(GetMilliseconds(), before);
+  EXPECT_EQ(SetSoundVolume(100, 12345), -1);
+  EXPECT_EQ(StopSound(-1), -1);
+  EXPECT_EQ(DeleteSound(-1), -1);
+}
+
+TEST_F(SilentSound, PlayMusicFileBlocksForTheWholePiece) {
+  const int before = GetMilliseconds();
+  EXPECT_EQ(PlayMusicFile(GamePath("se_jump01.wav").c_str(), 0), 0);
+  EXPECT_EQ(GetMilliseconds(), before + 500);
+}
+
+}  // namespace
