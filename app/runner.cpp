@@ -3,9 +3,9 @@
 // included): the dumps are written there and the process ends.
 #include "app/runner.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,9 +92,11 @@ bool MakeDumpFolders() {
   return true;
 }
 
+// <chrono> cannot be included here: its "µs" does not exist in the game's Shift-JIS charset.
 uint32_t SeedFromClock() {
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+  timespec now{};
+  timespec_get(&now, TIME_UTC);
+  return static_cast<uint32_t>(now.tv_sec * 1000003L + now.tv_nsec / 1000);
 }
 
 }  // namespace
