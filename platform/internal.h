@@ -1,4 +1,3 @@
-// !!! HELPERS: STOP and read /work/main/notes/RULES.md in full before anything else (project rules: no git commits, no spec mentions in code, test rules). This line will be removed.
 // Shared inside platform/ only: the pieces that the kit's source files hand to each other.
 #pragma once
 

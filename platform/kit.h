@@ -1,4 +1,3 @@
-// !!! HELPERS: STOP and read /work/main/notes/RULES.md in full before anything else (project rules: no git commits, no spec mentions in code, test rules). This line will be removed.
 // The game kit: every operation the game calls for drawing, sound, input, files, settings,
 // time and randomness, under the names the game uses. The game folders include this header
 // and nothing else of the platform; the SDL and headless backends live behind it.
@@ -103,8 +102,9 @@ int PlayMusicFile(const char* path, int mode);
 // ---- files ------------------------------------------------------------------------------------
 int OpenTextFile(const char* path, int mode);  // handle, or 0 when it cannot be opened
 int ReadFileBytes(void* buffer, int count, int file);  // bytes read, -1 bad handle
-// Reads one line without its end (LF or CR LF), zero-terminated, at most size - 1 bytes; the
-// rest of an overlong line is read by the next calls. Returns -1 at the end of the file.
+// Reads one line without its end (LF, CR LF or a lone CR), zero-terminated, at most size - 1
+// bytes; the rest of an overlong line is read by the next calls. Returns the number of bytes
+// stored, or -1 when nothing is left (the final line end does not start an empty line).
 int ReadFileLine(char* buffer, int size, int file);
 int IsEndOfFile(int file);
 int CloseFile(int file);

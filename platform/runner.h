@@ -1,4 +1,3 @@
-// !!! HELPERS: STOP and read /work/main/notes/RULES.md in full before anything else (project rules: no git commits, no spec mentions in code, test rules). This line will be removed.
 // What the program's entry point and the tests need from the platform beyond the game's own
 // kit operations: choosing the backend, the headless runner's scripted input and hooks, the
 // back buffer, PNG writing and the Shift-JIS edge conversions. The game folders never use it.
@@ -57,6 +56,10 @@ struct PlayedSound {
   std::string file;   // Shift-JIS file name without folders
 };
 const std::vector<PlayedSound>& PlayedSounds();
+// The file name (Shift-JIS, without folders) and the volume (0-255) of a sound handle; empty
+// and -1 for a bad handle.
+std::string SoundFileName(int sound);
+int SoundVolume(int sound);
 
 // ---- files and text at the edge -----------------------------------------------------------------
 bool WritePngFile(const std::string& nativePath, const uint32_t* pixels, int width, int height);

@@ -16,6 +16,7 @@
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
+#include "platform/paths.h"
 #include "platform/sound_length.h"
 
 namespace platform {
@@ -203,6 +204,16 @@ void SoundShutdown() {
 
 const std::vector<PlayedSound>& PlayedSounds() { return mixer.log; }
 
+std::string SoundFileName(int handle) {
+  const Sound* sound = FindSound(handle);
+  return sound ? sound->fileName : std::string();
+}
+
+int SoundVolume(int handle) {
+  const Sound* sound = FindSound(handle);
+  return sound ? sound->volume : -1;
+}
+
 }  // namespace platform
 
 using platform::mixer;
@@ -211,7 +222,7 @@ void SetSoundLoadMode(int mode) { mixer.loadMode = mode; }
 
 int LoadSound(const char* path, int, int) {
   if (!path) return -1;
-  const std::string nativePath = platform::NativePath(path);
+  const std::string nativePath = platform::ResolveGamePath(path);
   auto sound = std::make_unique<platform::Sound>();
   sound->fileName = platform::FileNameOf(path);
   sound->streamed = mixer.loadMode == kSoundLoadStream;

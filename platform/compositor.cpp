@@ -1,0 +1,226 @@
+// The software compositor's core: the 640 x 480 back buffer, the blend mode and transparent
+// colour in force, the span operations every drawing call ends in, and the frame operations.
+//
+// Blend arithmetic is integer only, so that every machine produces the same bytes. Per channel,
+// with s the source, d the destination and v the blend value (0-255), all divisions floor:
+//   0 opaque      d' = s                       (v ignored)
+//   1 alpha       d' = (s*v + d*(255-v)) / 255  (= floor of d + (s-d)*v/255; v 255 gives s)
+//   2 additive    d' = min(255, d + s*v/255)
+//   3 subtractive d' = max(0,   d - s*v/255)
+// Unknown modes behave as opaque. The back buffer's top byte is always written as 0.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/runner.h"
+
+namespace platform {
+
+// Shared with compositor_images.cpp and compositor_shapes.cpp.
+void CompositeSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed);
+void FillSpan(uint32_t* dst, int count, uint32_t colour);
+uint32_t BlendPixelReference(int mode, int value, uint32_t dst, uint32_t src);
+
+namespace {
+
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr uint32_t kDefaultTransparent = 0x0000FF00u;  // pure green
+
+struct CompositorState {
+  int blendMode = kBlendOpaque;
+  int blendValue = 255;
+  uint32_t transparentRgb = kDefaultTransparent;
+};
+
+CompositorState compositor;
+uint32_t backBuffer[kScreenWidth * kScreenHeight];
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
+
+uint32_t Pack(int r, int g, int b) {
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
+}
+
+// ---- per-channel operations, shared by the reference path and the span loops ---------------
+
+inline int AlphaChannel(int d, int s, int v) { return (s * v + d * (255 - v)) / 255; }
+inline int AddChannel(int d, int scaledS) { return std::min(255, d + scaledS); }
+inline int SubtractChannel(int d, int scaledS) { return std::max(0, d - scaledS); }
+
+struct AlphaOp {
+  int v;
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    return Pack(AlphaChannel(Channel(d, 16), Channel(s, 16), v),
+                AlphaChannel(Channel(d, 8), Channel(s, 8), v),
+                AlphaChannel(Channel(d, 0), Channel(s, 0), v));
+  }
+};
+
+struct AddOp {
+  int v;
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    return Pack(AddChannel(Channel(d, 16), Channel(s, 16) * v / 255),
+                AddChannel(Channel(d, 8), Channel(s, 8) * v / 255),
+                AddChannel(Channel(d, 0), Channel(s, 0) * v / 255));
+  }
+};
+
+struct SubtractOp {
+  int v;
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    return Pack(SubtractChannel(Channel(d, 16), Channel(s, 16) * v / 255),
+                SubtractChannel(Channel(d, 8), Channel(s, 8) * v / 255),
+                SubtractChannel(Channel(d, 0), Channel(s, 0) * v / 255));
+  }
+};
+
+bool IsKeyed(uint32_t pixel, uint32_t keyRgb) {
+  return (pixel & kAlphaMask) == 0 || (pixel & kRgbMask) == keyRgb;
+}
+
+template <typename Op>
+void BlendSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed, Op op) {
+  const uint32_t key = compositor.transparentRgb;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t s = src[static_cast<std::ptrdiff_t>(i) * srcStep];
+    if (keyed && IsKeyed(s, key)) continue;
+    dst[i] = op(dst[i], s);
+  }
+}
+
+void CopySpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed) {
+  const uint32_t key = compositor.transparentRgb;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t s = src[static_cast<std::ptrdiff_t>(i) * srcStep];
+    if (keyed && IsKeyed(s, key)) continue;
+    dst[i] = s & kRgbMask;
+  }
+}
+
+// A shape's colour is one source pixel for the whole span: each channel's scaled term is
+// computed once.
+template <typename ChannelOp>
+void FillScaled(uint32_t* dst, int count, uint32_t colour, int v, ChannelOp channelOp) {
+  const int r = Channel(colour, 16) * v / 255;
+  const int g = Channel(colour, 8) * v / 255;
+  const int b = Channel(colour, 0) * v / 255;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t d = dst[i];
+    dst[i] = Pack(channelOp(Channel(d, 16), r), channelOp(Channel(d, 8), g),
+                  channelOp(Channel(d, 0), b));
+  }
+}
+
+}  // namespace
+
+// The plain statement of the blend rules above, one pixel at a time; the span loops must agree
+// with it bit for bit.
+uint32_t BlendPixelReference(int mode, int value, uint32_t dst, uint32_t src) {
+  const int v = std::clamp(value, 0, 255);
+  int out[3];
+  for (int c = 0; c < 3; ++c) {
+    const int shift = 16 - 8 * c;
+    const int d = Channel(dst, shift);
+    const int s = Channel(src, shift);
+    switch (mode) {
+      case kBlendAlpha: out[c] = (s * v + d * (255 - v)) / 255; break;
+      case kBlendAdd: out[c] = std::min(255, d + s * v / 255); break;
+      case kBlendSubtract: out[c] = std::max(0, d - s * v / 255); break;
+      default: out[c] = s; break;
+    }
+  }
+  return Pack(out[0], out[1], out[2]);
+}
+
+// Draws `count` source pixels onto dst under the blend mode; src moves by srcStep (1, or -1 for
+// a mirrored run). With keyed, pixels of the transparent colour or of alpha 0 are skipped.
+void CompositeSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed) {
+  const int v = compositor.blendValue;
+  switch (compositor.blendMode) {
+    case kBlendAlpha: BlendSpan(dst, src, count, srcStep, keyed, AlphaOp{v}); return;
+    case kBlendAdd: BlendSpan(dst, src, count, srcStep, keyed, AddOp{v}); return;
+    case kBlendSubtract: BlendSpan(dst, src, count, srcStep, keyed, SubtractOp{v}); return;
+    default: CopySpan(dst, src, count, srcStep, keyed); return;
+  }
+}
+
+void FillSpan(uint32_t* dst, int count, uint32_t colour) {
+  const int v = compositor.blendValue;
+  const uint32_t rgb = colour & kRgbMask;
+  switch (compositor.blendMode) {
+    case kBlendAlpha: {
+      const AlphaOp op{v};
+      for (int i = 0; i < count; ++i) dst[i] = op(dst[i], rgb);
+      return;
+    }
+    case kBlendAdd: FillScaled(dst, count, rgb, v, AddChannel); return;
+    case kBlendSubtract: FillScaled(dst, count, rgb, v, SubtractChannel); return;
+    default: std::fill(dst, dst + count, rgb); return;
+  }
+}
+
+uint32_t* MutableBackBuffer() { return backBuffer; }
+const uint32_t* BackBufferPixels() { return backBuffer; }
+
+void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitch,
+              uint32_t colour) {
+  if (!mask || width <= 0 || height <= 0) return;
+  const int64_t left = std::max<int64_t>(x, 0);
+  const int64_t right = std::min<int64_t>(int64_t{x} + width, kScreenWidth);
+  const int64_t top = std::max<int64_t>(y, 0);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + height, kScreenHeight);
+  for (int64_t sy = top; sy < bottom; ++sy) {
+    const uint8_t* row = mask + (sy - y) * pitch;
+    uint32_t* dst = backBuffer + sy * kScreenWidth;
+    int64_t sx = left;
+    while (sx < right) {
+      while (sx < right && row[sx - x] == 0) ++sx;
+      const int64_t runStart = sx;
+      while (sx < right && row[sx - x] != 0) ++sx;
+      if (sx > runStart) {
+        FillSpan(dst + runStart, static_cast<int>(sx - runStart), colour);
+      }
+    }
+  }
+}
+
+}  // namespace platform
+
+using platform::compositor;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+void SetDrawTargetBack() {}  // the back buffer is the only target
+
+void ClearScreen() { std::fill(std::begin(platform::backBuffer), std::end(platform::backBuffer), 0u); }
+
+void SetBlendMode(int mode, int value) {
+  const bool known = mode == kBlendAlpha || mode == kBlendAdd || mode == kBlendSubtract;
+  compositor.blendMode = known ? mode : kBlendOpaque;
+  compositor.blendValue = std::clamp(value, 0, 255);
+}
+
+uint32_t RgbColor(int r, int g, int b) {
+  return platform::Pack(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+}
+
+void SetTransparentColor(int r, int g, int b) { compositor.transparentRgb = RgbColor(r, g, b); }
+
+int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
+  platform::Image* target = platform::FindImage(image);
+  if (!target) return -1;
+  const int64_t left = std::max(x1, 0);
+  const int64_t top = std::max(y1, 0);
+  const int64_t right = std::min<int64_t>({x2, kScreenWidth, int64_t{x1} + target->width});
+  const int64_t bottom = std::min<int64_t>({y2, kScreenHeight, int64_t{y1} + target->height});
+  for (int64_t sy = top; sy < bottom; ++sy) {
+    const uint32_t* src = platform::backBuffer + sy * kScreenWidth;
+    uint32_t* dst = target->pixels.data() + (sy - y1) * target->width;
+    for (int64_t sx = left; sx < right; ++sx) dst[sx - x1] = src[sx] | platform::kAlphaMask;
+  }
+  return 0;
+}

@@ -1,0 +1,194 @@
+// Files the game reads through handles (maps, scripts, shop lists), whole binary files (saves,
+// best scores) and the replacing write that keeps a save whole when writing it fails.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/kit.h"
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxOpenFiles = 32;
+constexpr mode_t kNewFileMode = 0644;
+
+std::array<FILE*, kMaxOpenFiles> openFiles{};  // handle = index + 1
+
+FILE* StreamOf(int handle) {
+  if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
+  return openFiles[handle - 1];
+}
+
+// A directory opens for reading on Linux but yields nothing; it is no file to the game.
+FILE* OpenRegularFile(const std::string& nativePath) {
+  FILE* stream = std::fopen(nativePath.c_str(), "rb");
+  if (stream == nullptr) return nullptr;
+  struct stat info;
+  if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  return stream;
+}
+
+// Consumes the LF of a CR LF; a lone CR ends its line by itself.
+void SkipLineFeedAfterCarriageReturn(FILE* stream) {
+  const int next = std::getc(stream);
+  if (next != '\n' && next != EOF) std::ungetc(next, stream);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+bool EnsureParentFolder(const std::filesystem::path& target) {
+  const std::filesystem::path parent = target.parent_path();
+  if (parent.empty()) return true;
+  std::error_code error;
+  if (std::filesystem::is_directory(parent, error)) return true;
+  return mkdir(parent.c_str(), 0755) == 0;
+}
+
+mode_t ModeForReplacement(const std::string& nativePath) {
+  struct stat info;
+  if (stat(nativePath.c_str(), &info) == 0) return info.st_mode & 07777;
+  return kNewFileMode;
+}
+
+// Makes the rename itself survive a crash; failing here loses nothing, so it is not an error.
+void SyncFolderOf(const std::filesystem::path& target) {
+  const std::filesystem::path parent = target.parent_path();
+  const int fd = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* out) {
+  FILE* stream = OpenRegularFile(nativePath);
+  if (stream == nullptr) return false;
+  out->clear();
+  char chunk[65536];
+  bool fits = true;
+  size_t got = 0;
+  while (fits && (got = std::fread(chunk, 1, sizeof(chunk), stream)) > 0) {
+    fits = out->size() + got <= maxBytes;
+    if (fits) out->append(chunk, got);
+  }
+  const bool readError = std::ferror(stream) != 0;
+  std::fclose(stream);
+  return fits && !readError;
+}
+
+bool ReplaceFile(const std::string& nativePath, const void* data, size_t size) {
+  const std::filesystem::path target(nativePath);
+  if (!EnsureParentFolder(target)) return false;
+  std::string temporary = nativePath + ".tmpXXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const bool written = fchmod(fd, ModeForReplacement(nativePath)) == 0 &&
+                       WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), nativePath.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolderOf(target);
+  return true;
+}
+
+}  // namespace platform
+
+int OpenTextFile(const char* path, int mode) {
+  using platform::openFiles;
+  const auto freeSlot = std::find(openFiles.begin(), openFiles.end(), nullptr);
+  if (path == nullptr || freeSlot == openFiles.end()) return 0;
+  FILE* stream = platform::OpenRegularFile(platform::ResolveGamePath(path));
+  if (stream == nullptr) return 0;
+  *freeSlot = stream;
+  return static_cast<int>(freeSlot - openFiles.begin()) + 1;
+}
+
+int ReadFileBytes(void* buffer, int count, int file) {
+  FILE* stream = platform::StreamOf(file);
+  if (stream == nullptr || buffer == nullptr || count < 0) return -1;
+  return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(count), stream));
+}
+
+int ReadFileLine(char* buffer, int size, int file) {
+  FILE* stream = platform::StreamOf(file);
+  if (stream == nullptr || buffer == nullptr || size < 1) return -1;
+  buffer[0] = '\0';
+  const int first = std::getc(stream);
+  if (first == EOF) return -1;
+  std::ungetc(first, stream);
+  int length = 0;
+  for (;;) {
+    const int c = std::getc(stream);
+    if (c == EOF || c == '\n') break;
+    if (c == '\r') {
+      platform::SkipLineFeedAfterCarriageReturn(stream);
+      break;
+    }
+    // Full: the rest of the line is left for the next call. A line end right after the last
+    // byte that fits is still taken above, so a line of exactly size - 1 bytes reads in one.
+    if (length == size - 1) {
+      std::ungetc(c, stream);
+      break;
+    }
+    buffer[length++] = static_cast<char>(c);
+  }
+  buffer[length] = '\0';
+  return length;
+}
+
+// Looks one byte ahead, so that the final line end does not promise another line.
+int IsEndOfFile(int file) {
+  FILE* stream = platform::StreamOf(file);
+  if (stream == nullptr) return -1;
+  const int next = std::getc(stream);
+  if (next == EOF) return 1;
+  std::ungetc(next, stream);
+  return 0;
+}
+
+int CloseFile(int file) {
+  FILE* stream = platform::StreamOf(file);
+  if (stream == nullptr) return -1;
+  std::fclose(stream);
+  platform::openFiles[file - 1] = nullptr;
+  return 0;
+}
+
+int WriteBinaryFile(const char* path, const void* data, int size) {
+  if (path == nullptr || size < 0 || (data == nullptr && size > 0)) return 0;
+  const std::string target = platform::ResolveGamePath(path);
+  return platform::ReplaceFile(target, data, static_cast<size_t>(size)) ? 1 : 0;
+}
+
+int ReadBinaryFile(const char* path, void* buffer, int size) {
+  if (path == nullptr || size < 0 || (buffer == nullptr && size > 0)) return -1;
+  FILE* stream = platform::OpenRegularFile(platform::ResolveGamePath(path));
+  if (stream == nullptr) return -1;
+  const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), stream);
+  std::fclose(stream);
+  return static_cast<int>(got);
+}

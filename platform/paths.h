@@ -1,0 +1,35 @@
+// Inside platform/ only: Shift-JIS byte rules, game paths resolved to files on disk, and the
+// whole-file reads and safe replacing writes that the files, INI, picture and sound code share.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ---- Shift-JIS bytes (sjis.cpp) -----------------------------------------------------------------
+// A lead byte takes the next byte as its trail; the trail may be '\' (0x5C), '[' or ']'.
+bool IsSjisLeadByte(unsigned char byte);
+// Bytes of the character starting at `at`: 2 for a lead byte with a trail, else 1 (a lead byte
+// cut off by the end of the text stands alone); 0 at or past the end.
+size_t SjisCharLength(std::string_view text, size_t at);
+
+// ---- game paths (paths.cpp) ---------------------------------------------------------------------
+// The game path with its separators converted but its name left in Shift-JIS bytes: the form
+// of files whose names were copied onto the disk without conversion.
+std::string RawNativePath(std::string_view sjisPath);
+// The file to use for a game path: the UTF-8 name (NativePath) when it exists, else the raw
+// name when that exists, else the UTF-8 name (the one to create).
+std::string ResolveGamePath(std::string_view sjisPath);
+bool IsRegularFile(const std::string& nativePath);
+
+// ---- whole files (files.cpp) --------------------------------------------------------------------
+// False when the file cannot be opened, is not a regular file or is larger than maxBytes.
+bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* out);
+// Writes a temporary file beside the target, flushes it to the disk and renames it over the
+// target, so the target is either the old file or the new one, never half written. Creates a
+// missing parent folder (one level).
+bool ReplaceFile(const std::string& nativePath, const void* data, size_t size);
+
+}  // namespace platform

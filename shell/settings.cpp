@@ -1,0 +1,130 @@
+// Reading and writing config.ini and reading debug.ini through the kit's INI services.
+#include "shell/settings.h"
+
+#include <array>
+
+#include "items/progress.h"
+#include "platform/kit.h"
+#include "player/player_state.h"
+#include "savegame/new_game.h"
+#include "shell/assets.h"
+#include "shell/input.h"
+#include "shell/shell_state.h"
+#include "world/map_file.h"
+#include "world/world_state.h"
+
+Settings settings;
+
+namespace {
+
+constexpr int kIniBufferSize = 256;
+constexpr const char* kConfigPath = "\\save\\config.ini";
+constexpr const char* kConfigSection = "Config";
+constexpr const char* kDebugPath = "\\debug.ini";
+
+struct ConfigKey {
+  const char* key;
+  const char* defaultText;  // used when the key is missing from an existing file
+  int* target;              // nullptr: the screen mode, which maps onto windowed
+};
+
+// The file order of the keys; reading and writing both walk it.
+std::array<ConfigKey, 13> ConfigKeys() {
+  return {{
+      {"スクリーンモード", "0", nullptr},
+      {"BGMボリューム", "80", &settings.musicVolume},
+      {"ショットチェンジ方法", "0", &settings.shotChangeMethod},
+      {"決定", "1", &keyConfig.decide},
+      {"キャンセル", "2", &keyConfig.cancel},
+      {"ジャンプ", "2", &keyConfig.jump},
+      {"ショット", "3", &keyConfig.shot},
+      {"ショットチェンジ", "0", &keyConfig.shotChange},
+      {"マジックソード", "1", &keyConfig.magicSword},
+      {"ダッシュ", "4", &keyConfig.dash},
+      {"下方向ホールド", "6", &keyConfig.holdDown},
+      {"ステータス表示", "8", &keyConfig.status},
+      {"3Dアクセラレータを使用しない", "0", &settings.no3D},
+  }};
+}
+
+TextBuffer ReadIniText(const char* section, const char* key, const char* defaultText,
+                       const TextBuffer& path) {
+  char buffer[kIniBufferSize] = {};
+  GetPrivateProfileStringA(section, key, defaultText, buffer, kIniBufferSize, path.c_str());
+  buffer[kIniBufferSize - 1] = '\0';
+  return TextBuffer(buffer);
+}
+
+int ReadIniInt(const char* section, const char* key, const char* defaultText,
+               const TextBuffer& path) {
+  return ParseDecimal(ReadIniText(section, key, defaultText, path));
+}
+
+int ReadDebugInt(const char* section, const char* key, const TextBuffer& path) {
+  return ReadIniInt(section, key, "", path);
+}
+
+}  // namespace
+
+void ReadConfigFile() {
+  const TextBuffer path = GamePath(kConfigPath);
+  for (const ConfigKey& entry : ConfigKeys()) {
+    const int value = ReadIniInt(kConfigSection, entry.key, entry.defaultText, path);
+    if (entry.target == nullptr) {
+      settings.windowed = value == 1 ? 0 : 1;  // only exactly 1 selects full screen
+    } else {
+      *entry.target = value;
+    }
+  }
+}
+
+void WriteConfigFile() {
+  const TextBuffer path = GamePath(kConfigPath);
+  for (const ConfigKey& entry : ConfigKeys()) {
+    // The file stores the screen mode, the opposite sense of windowed.
+    const TextBuffer value = entry.target == nullptr
+                                 ? TextBuffer(settings.windowed == 1 ? "0" : "1")
+                                 : FormatDecimal(*entry.target);
+    WritePrivateProfileStringA(kConfigSection, entry.key, value.c_str(), path.c_str());
+  }
+  PlaySoundEffect(se_windowclose);
+}
+
+bool IsSafeMapName(const TextBuffer& name) {
+  // The length limit sits well below the 255 bytes the INI read can return, so a name cut off
+  // by the read buffer can never pass as a shorter, different name.
+  return name.size() <= static_cast<std::size_t>(kMapNameMaxBytes) && NameStaysInFolder(name);
+}
+
+int ReadDebugFile() {
+  const TextBuffer path = GamePath(kDebugPath);
+  if (ReadDebugInt("DebugUse", "debug.iniを使用するか", path) == 0) return 0;
+  if (ReadDebugInt("DebugUse", "DEMOプレイするか", path) == 1) settings.demoPlay = 1;
+  const TextBuffer mapName = ReadIniText("MapData", "マップファイル", "", path);
+  // A refused name reads as no name: the map load then finds no file, as for a missing key.
+  mapNames.currentMapName = IsSafeMapName(mapName) ? mapName : TextBuffer();
+  // The start position stays in cells here; start-up converts it once the file has been used.
+  player.posX = ReadDebugInt("MapData", "X座標", path);
+  player.posY = ReadDebugInt("MapData", "Y座標", path);
+  player.exactX = player.posX;
+  player.exactY = player.posY;
+  progress.lifeMax = ReadDebugInt("PlayerData", "ライフポイント", path);
+  progress.magicMax = ReadDebugInt("PlayerData", "マジックポイント", path);
+  progress.defenseLevel = ReadDebugInt("PlayerData", "ディフェンスLV", path);
+  progress.magicSwordLevel = ReadDebugInt("PlayerData", "ソードLV", path);
+  progress.magicRecoveryLevel = ReadDebugInt("PlayerData", "マジック自然回復LV", path);
+  progress.shotLevel[0] = ReadDebugInt("PlayerData", "ガトリングショットLV", path);
+  progress.shotLevel[1] = ReadDebugInt("PlayerData", "ストームショットLV", path);
+  progress.shotLevel[2] = ReadDebugInt("PlayerData", "ウェイブショットLV", path);
+  progress.shotLevel[3] = ReadDebugInt("PlayerData", "ブラストショットLV", path);
+  progress.shotLevel[4] = ReadDebugInt("PlayerData", "クリエイトショットLV", path);
+  progress.coins = ReadDebugInt("PlayerData", "所持コイン数", path);
+  progress.keys = ReadDebugInt("PlayerData", "所持鍵数", path);
+  if (ReadDebugInt("PlayerData", "アイテムON", path) == 1) progress.items.fill(1);
+  saveState.saveSlot = -1;  // saving during a debug run must fail, not overwrite a slot
+  progress.bossDefeated[0] = 1;
+  shell.currentScene = kScenePlay;
+  return 1;
+}
+
+void ResetSettings() { settings = Settings{}; }

@@ -1,0 +1,33 @@
+// The two settings files: the player's config.ini (screen mode, volume, shot-change method,
+// buttons, 3D switch) and the optional debug.ini that starts play on a chosen map.
+#pragma once
+
+#include "shell/text_buffer.h"
+
+constexpr int kMapNameMaxBytes = 128;  // longest map name debug.ini may name
+
+struct Settings {
+  int windowed = 1;          // 1 window, 0 full screen; read at start-up only
+  int musicVolume = 80;      // 0-100 (not range-checked: only the configuration window sets it)
+  int shotChangeMethod = 0;  // 0 select window, 1 cycle, 2 previous-game style
+  int no3D = 0;              // 1: start the kit without hardware 3D
+  int demoPlay = 0;          // 1: the play frame shows the demo caption
+};
+
+extern Settings settings;
+
+// Reads every Config key of "\save\config.ini"; a key missing from the file takes its own
+// default (which differs from the built-in defaults used when there is no file at all).
+void ReadConfigFile();
+// Rewrites the 13 Config keys in order (other sections and keys of the file are kept) and then
+// plays se_windowclose. Callers must not play the close sound themselves.
+void WriteConfigFile();
+// Reads "\debug.ini". Returns 0 when its use switch is 0 (nothing else is read); otherwise reads
+// every key into its target (start position in cells, unconverted; a map name that fails
+// IsSafeMapName becomes the empty name), sets saveSlot = -1,
+// bossDefeated[0] = 1 and currentScene = ScenePlay, and returns 1.
+int ReadDebugFile();
+// True when name may be used as a map name: at most kMapNameMaxBytes, well-formed Shift-JIS,
+// no control bytes, and nothing that could leave the map folder ('/', '\', ':' or "..").
+bool IsSafeMapName(const TextBuffer& name);
+void ResetSettings();

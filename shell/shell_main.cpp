@@ -1,0 +1,116 @@
+// Start-up, the scene loop and shutdown, in the order the game fixes.
+#include "shell/shell_main.h"
+
+#include <algorithm>
+
+#include "items/progress.h"
+#include "platform/kit.h"
+#include "player/player_state.h"
+#include "savegame/new_game.h"
+#include "scenes/title.h"
+#include "shell/assets.h"
+#include "shell/cross_fade.h"
+#include "shell/input.h"
+#include "shell/scene_loop.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "world/map_load.h"
+
+namespace {
+
+constexpr int kCellPixels = 32;
+// Far outside any map, yet small enough that pixel arithmetic on the position cannot overflow.
+constexpr int kMaxDebugCell = 100000;
+constexpr int kLogoHoldMs = 400;
+constexpr int kTitleFadeIn = 2;  // pendingFade value of fade type 1
+
+void PrepareKit() {
+  SetWindowTitle("みつはね！2 体験版");
+  SetScreenMode(kScreenW, kScreenH, 32, 60);
+  ChangeWindowMode(settings.windowed);
+  SetLogOutput(0);
+  SetWindowIcon(101);
+  if (settings.no3D == 1) SetUseHardware3D(0);
+}
+
+void PrepareDrawing() {
+  SetArchiveKey("pak");  // the game's files are plain; the key only satisfies the kit
+  SetDrawTargetBack();
+  SetTransparentColor(0, 255, 0);
+  SetTextThickness(1);
+  SetFontName("ＭＳ ゴシック");
+  SetTextSize(18);
+}
+
+void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
+
+// The logo fades in from black and stays on screen while the assets load.
+void FadeInLogo() {
+  shell.fadeTarget = LoadImage(GamePath("\\data\\circle_logo.png").c_str(), 0);
+  ClearScreen();
+  shell.screenSnapshot = CreateBlankImage(kScreenW, kScreenH);
+  shell.windowBackdrop = CreateBlankImage(kScreenW, kScreenH);
+  CaptureInto(shell.screenSnapshot);
+  CrossFade(0);
+}
+
+void FadeOutLogo() {
+  CaptureInto(shell.screenSnapshot);
+  ClearScreen();
+  CaptureInto(shell.fadeTarget);
+  CrossFade(0);
+}
+
+int DebugCellToPixels(int cells) {
+  return std::clamp(cells, -kMaxDebugCell, kMaxDebugCell) * kCellPixels;
+}
+
+}  // namespace
+
+void LoadSettingsAtStart() {
+  // The defaults without a file differ from the per-key defaults of an existing file.
+  settings.windowed = 1;
+  keyConfig = KeyConfig{};
+  if (FileExists(GamePath("\\save\\config.ini"))) ReadConfigFile();
+}
+
+int StartFromDebugFile() {
+  if (!FileExists(GamePath("\\debug.ini"))) return 0;
+  if (ReadDebugFile() != 1) return 0;
+  player.posX = DebugCellToPixels(player.posX);
+  player.posY = DebugCellToPixels(player.posY);
+  player.exactX = player.posX;
+  player.exactY = player.posY;
+  progress.life = progress.lifeMax;  // the HUD's lifeTrail follows when the HUD exists
+  progress.magic = progress.magicMax;
+  LoadMap();  // a name that names no file loads nothing
+  return 1;
+}
+
+int RunGame() {
+  ReadStartDirectory();                  // every path begins with it
+  LoadSettingsAtStart();                 // built-in defaults, then config.ini when present
+  PrepareKit();                          // caption, 640 x 480 x 32, window mode, icon, 3D
+  if (PlatformInit() == -1) return -1;   // nothing shown
+  PrepareDrawing();                      // back buffer, transparent green, the one font
+  shell.lastFrameTime = GetMilliseconds();
+  FadeInLogo();
+  LoadSharedAssets();
+  // The five needle-trap enemy templates get their start values here once enemies exist.
+  title.altMode = 0;
+  NewGame();
+  shell.currentScene = kSceneTitle;
+  saveState.saveSlot = 0;
+  const int debugStart = StartFromDebugFile();
+  WaitMilliseconds(kLogoHoldMs);         // the logo stays 0.4 s
+  FadeOutLogo();
+  CaptureInto(shell.screenSnapshot);     // black: a debug start fades into its first frame
+  shell.pendingFade = kTitleFadeIn;
+  shell.skipFadeOnce = 0;
+  LoadWeaponSheets();
+  if (debugStart != 1) ReturnToTitle();  // queues its own fade, replacing the one above
+  RunSceneLoop();
+  DeleteAllImages();
+  PlatformEnd();
+  return 0;
+}

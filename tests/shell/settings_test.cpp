@@ -1,0 +1,300 @@
+// config.ini and debug.ini: defaults with and without the file, odd values, the write-back that
+// keeps foreign content, the debug start values and the refusal of unsafe map names.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "items/progress.h"
+#include "platform/kit.h"
+#include "player/player_state.h"
+#include "savegame/new_game.h"
+#include "shell/assets.h"
+#include "shell/input.h"
+#include "shell/settings.h"
+#include "shell/shell_main.h"
+#include "shell/shell_state.h"
+#include "tests/shell/shell_fixture.h"
+#include "world/map_file.h"
+#include "world/world_state.h"
+
+namespace shell_test {
+namespace {
+
+void ExpectKeys(const KeyConfig& expected) {
+  for (int i = 0; i < kActionCount; ++i) {
+    EXPECT_EQ(keyConfig.*kKeyConfigFields[i], expected.*kKeyConfigFields[i]) << kActionNames[i];
+  }
+}
+
+// ---- decimal parse -------------------------------------------------------------------------
+
+struct ParseCase {
+  const char* text;
+  int value;
+};
+
+TEST(ParseDecimal, ReadsLikeTheGame) {
+  const ParseCase cases[] = {
+      {"42", 42},         {"  7", 7},         {"\t-3x", -3},       {"+15", 15},
+      {"", 0},            {"abc", 0},         {"-", 0},            {"12 34", 12},
+      {"2147483647", INT_MAX}, {"99999999999999999999", INT_MAX},
+      {"-2147483648", INT_MIN}, {"-99999999999999999999", INT_MIN}, {"0x10", 0},
+  };
+  for (const ParseCase& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';
+}
+
+// ---- config.ini --------------------------------------------------------------------------------
+
+class ConfigFile : public ShellTest {
+ protected:
+  void WriteConfig(const std::string& text) { WriteFileBytes(dir_, "save/config.ini", text); }
+};
+
+TEST_F(ConfigFile, MissingFileKeepsBuiltInDefaults) {
+  keyConfig = KeyConfig{9, 9, 9, 9, 9, 9, 9, 9, 9};
+  settings.windowed = 0;
+  LoadSettingsAtStart();
+  ExpectKeys(KeyConfig{0, 1, 0, 1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(settings.windowed, 1);
+  EXPECT_EQ(settings.musicVolume, 80);
+}
+
+TEST_F(ConfigFile, SectionWithoutKeysTakesPerKeyDefaults) {
+  WriteConfig("[Config]\r\n");
+  settings.no3D = 1;
+  LoadSettingsAtStart();
+  EXPECT_EQ(settings.windowed, 1);
+  EXPECT_EQ(settings.musicVolume, 80);
+  EXPECT_EQ(settings.shotChangeMethod, 0);
+  EXPECT_EQ(settings.no3D, 0);
+  ExpectKeys(KeyConfig{1, 2, 2, 3, 0, 1, 4, 6, 8});
+}
+
+TEST_F(ConfigFile, EveryKeyReachesItsTarget) {
+  WriteConfig(
+      "[Config]\r\n"
+      "スクリーンモード=1\r\nBGMボリューム=35\r\nショットチェンジ方法=2\r\n"
+      "決定=9\r\nキャンセル=8\r\nジャンプ=7\r\nショット=6\r\nショットチェンジ=5\r\n"
+      "マジックソード=4\r\nダッシュ=3\r\n下方向ホールド=2\r\nステータス表示=1\r\n"
+      "3Dアクセラレータを使用しない=1\r\n");
+  LoadSettingsAtStart();
+  EXPECT_EQ(settings.windowed, 0);
+  EXPECT_EQ(settings.musicVolume, 35);
+  EXPECT_EQ(settings.shotChangeMethod, 2);
+  EXPECT_EQ(settings.no3D, 1);
+  ExpectKeys(KeyConfig{9, 8, 7, 6, 5, 4, 3, 2, 1});
+}
+
+TEST_F(ConfigFile, OnlyExactlyOneSelectsFullScreen) {
+  const struct {
+    const char* value;
+    int windowed;
+  } cases[] = {{"1", 0}, {" 1", 0}, {"1abc", 0}, {"2", 1}, {"0", 1}, {"-1", 1}, {"", 1},
+               {"スクリーン", 1}};
+  for (const auto& c : cases) {
+    WriteConfig(std::string("[Config]\r\nスクリーンモード=") + c.value + "\r\n");
+    settings.windowed = 1 - c.windowed;
+    ReadConfigFile();
+    EXPECT_EQ(settings.windowed, c.windowed) << '"' << c.value << '"';
+  }
+}
+
+// Values are stored without range checks, and nonsense never crashes.
+TEST_F(ConfigFile, OddValuesAreStoredAsParsed) {
+  WriteConfig(
+      "[Config]\r\nBGMボリューム=  250 loud\r\n決定=-4\r\nキャンセル=banana\r\n"
+      "ジャンプ=99999999999999\r\n");
+  ReadConfigFile();
+  EXPECT_EQ(settings.musicVolume, 250);
+  EXPECT_EQ(keyConfig.decide, -4);
+  EXPECT_EQ(keyConfig.cancel, 0);
+  EXPECT_EQ(keyConfig.jump, INT_MAX);
+}
+
+TEST_F(ConfigFile, WriteThenReadRoundTripsAndKeepsForeignContent) {
+  WriteConfig("; written by hand\r\n[Other]\r\nforeign=keep me\r\n[Config]\r\nBGMボリューム=10\r\n");
+  WriteFileBytes(dir_, "sound/se_windowclose.wav", WavBytes(50));
+  LoadSharedAssets();
+  settings.windowed = 0;
+  settings.musicVolume = 65;
+  settings.shotChangeMethod = 1;
+  settings.no3D = 1;
+  const KeyConfig written{3, 4, 5, 6, 7, 8, 9, 0, 1};
+  keyConfig = written;
+  WriteConfigFile();
+
+  ASSERT_FALSE(platform::PlayedSounds().empty());
+  EXPECT_EQ(platform::PlayedSounds().back().file, "se_windowclose.wav");
+
+  char raw[256] = {};
+  GetPrivateProfileStringA("Config", "スクリーンモード", "?", raw, sizeof raw,
+                           GamePath("\\save\\config.ini").c_str());
+  EXPECT_STREQ(raw, "1");  // full screen is stored as screen mode 1
+  GetPrivateProfileStringA("Other", "foreign", "", raw, sizeof raw,
+                           GamePath("\\save\\config.ini").c_str());
+  EXPECT_STREQ(raw, "keep me");
+
+  ResetSettings();
+  ResetInputState();
+  LoadSettingsAtStart();
+  EXPECT_EQ(settings.windowed, 0);
+  EXPECT_EQ(settings.musicVolume, 65);
+  EXPECT_EQ(settings.shotChangeMethod, 1);
+  EXPECT_EQ(settings.no3D, 1);
+  ExpectKeys(written);
+}
+
+TEST_F(ConfigFile, WriteCreatesTheFileWhenThereWasNone) {
+  std::filesystem::create_directories(dir_ / "save");
+  settings.musicVolume = 0;
+  WriteConfigFile();
+  ResetSettings();
+  LoadSettingsAtStart();
+  EXPECT_EQ(settings.windowed, 1);
+  EXPECT_EQ(settings.musicVolume, 0);
+  ExpectKeys(KeyConfig{});  // the built-in map, now read back from the file
+}
+
+// ---- debug.ini -----------------------------------------------------------------------------------
+
+class DebugFile : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    NewGame();
+    saveState.saveSlot = 0;
+  }
+  void WriteDebug(const std::string& text) { WriteFileBytes(dir_, "debug.ini", text); }
+};
+
+TEST_F(DebugFile, FullFileSetsEveryTargetAndConvertsThePosition) {
+  WriteDebug(
+      "[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
+      "[MapData]\r\nマップファイル=Home_1-1\r\nX座標=5\r\nY座標=43\r\n"
+      "[PlayerData]\r\nライフポイント=200\r\nマジックポイント=150\r\nディフェンスLV=3\r\n"
+      "ソードLV=2\r\nマジック自然回復LV=4\r\nガトリングショットLV=5\r\nストームショットLV=6\r\n"
+      "ウェイブショットLV=7\r\nブラストショットLV=8\r\nクリエイトショットLV=9\r\n"
+      "所持コイン数=1234\r\n所持鍵数=12\r\nアイテムON=0\r\n");
+  ASSERT_EQ(StartFromDebugFile(), 1);
+  EXPECT_EQ(settings.demoPlay, 1);
+  EXPECT_EQ(mapNames.currentMapName, "Home_1-1");
+  EXPECT_EQ(player.posX, 160);
+  EXPECT_EQ(player.posY, 1376);
+  EXPECT_EQ(player.exactX, 160.0);
+  EXPECT_EQ(player.exactY, 1376.0);
+  EXPECT_EQ(progress.lifeMax, 200);
+  EXPECT_EQ(progress.life, 200);
+  EXPECT_EQ(progress.magicMax, 150);
+  EXPECT_EQ(progress.magic, 150.0);
+  EXPECT_EQ(progress.defenseLevel, 3);
+  EXPECT_EQ(progress.magicSwordLevel, 2);
+  EXPECT_EQ(progress.magicRecoveryLevel, 4);
+  EXPECT_EQ(progress.shotLevel, (std::array<int, 5>{5, 6, 7, 8, 9}));
+  EXPECT_EQ(progress.coins, 1234);
+  EXPECT_EQ(progress.keys, 12);
+  EXPECT_EQ(progress.items, (std::array<int, kItemSlotCount>{}));  // only 1 switches them on
+  EXPECT_EQ(saveState.saveSlot, -1);
+  EXPECT_EQ(progress.bossDefeated[0], 1);
+  EXPECT_EQ(progress.bossDefeated[1], 0);
+  EXPECT_EQ(shell.currentScene, kScenePlay);
+}
+
+TEST_F(DebugFile, LoadsTheNamedMapWithItsMusic) {
+  WriteFileBytes(dir_, "sound/Map_A.mp3", WavBytes(100));
+  ASSERT_EQ(MapBuilder().Music("Map_A.mp3").Fill(0, 46, 75, 46, 1).Save(
+                GamePath("\\map\\Practice_1-1.map")),
+            1);
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\n"
+             "マップファイル=Practice_1-1\r\n");
+  ASSERT_EQ(StartFromDebugFile(), 1);
+  EXPECT_EQ(mapRecord.loadStatus, MapFileStatus::kOk);
+  EXPECT_EQ(music.currentMusicName, "Map_A.mp3");
+  ASSERT_FALSE(platform::PlayedSounds().empty());
+  EXPECT_EQ(platform::PlayedSounds().back().file, "Map_A.mp3");
+}
+
+TEST_F(DebugFile, OnlyUseAndItemsKeysStartOnTheEmptyMapWithEverythingElseZero) {
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[PlayerData]\r\nアイテムON=1\r\n");
+  ASSERT_EQ(StartFromDebugFile(), 1);
+  EXPECT_EQ(mapNames.currentMapName, "");
+  EXPECT_EQ(settings.demoPlay, 0);
+  EXPECT_EQ(player.posX, 0);
+  EXPECT_EQ(player.posY, 0);
+  std::array<int, kItemSlotCount> allOwned;
+  allOwned.fill(1);
+  EXPECT_EQ(progress.items, allOwned);
+  EXPECT_EQ(progress.lifeMax, 0);
+  EXPECT_EQ(progress.life, 0);
+  EXPECT_EQ(progress.magicMax, 0);
+  EXPECT_EQ(progress.magic, 0.0);
+  EXPECT_EQ(progress.defenseLevel, 0);
+  EXPECT_EQ(progress.magicSwordLevel, 0);
+  EXPECT_EQ(progress.magicRecoveryLevel, 0);
+  EXPECT_EQ(progress.shotLevel, (std::array<int, 5>{}));
+  EXPECT_EQ(progress.coins, 0);
+  EXPECT_EQ(progress.keys, 0);
+  EXPECT_EQ(saveState.saveSlot, -1);
+  EXPECT_EQ(progress.bossDefeated[0], 1);
+  EXPECT_EQ(shell.currentScene, kScenePlay);
+}
+
+TEST_F(DebugFile, SwitchedOffOrMissingLeavesTheNewGame) {
+  const std::string switchedOff =
+      "[DebugUse]\r\ndebug.iniを使用するか=0\r\n[PlayerData]\r\nライフポイント=5\r\n"
+      "アイテムON=1\r\n";
+  for (const bool present : {true, false}) {
+    if (present) WriteDebug(switchedOff);
+    EXPECT_EQ(StartFromDebugFile(), 0) << (present ? "switched off" : "missing");
+    EXPECT_EQ(progress.lifeMax, 128);
+    EXPECT_EQ(progress.items[LifePotion], 0);
+    EXPECT_EQ(progress.bossDefeated[0], 0);
+    EXPECT_EQ(saveState.saveSlot, 0);
+    EXPECT_EQ(shell.currentScene, kSceneTitle);
+    std::filesystem::remove(dir_ / "debug.ini");
+  }
+}
+
+TEST_F(DebugFile, AbsurdStartCellsStayFinite) {
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nX座標=2147483647\r\n"
+             "Y座標=-99999999999\r\n");
+  ASSERT_EQ(StartFromDebugFile(), 1);
+  EXPECT_GT(player.posX, 2432);
+  EXPECT_LT(player.posY, 0);
+  EXPECT_EQ(player.exactX, player.posX);
+}
+
+TEST_F(DebugFile, MapNameThatLeavesTheMapFolderIsRefused) {
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\n"
+             "マップファイル=..\\save\\SaveData01\r\n");
+  ASSERT_EQ(StartFromDebugFile(), 1);
+  EXPECT_EQ(mapNames.currentMapName, "");
+  EXPECT_EQ(shell.currentScene, kScenePlay);  // the debug start itself still happens
+}
+
+TEST(MapName, SafeNames) {
+  const struct {
+    std::string name;
+    bool safe;
+  } cases[] = {
+      {"Home_1-1", true},
+      {"", true},
+      {"ソ表能_1-1", true},  // trail bytes 0x5C are part of their characters
+      {"[U]Main_2-3", true},
+      {"a.b", true},
+      {"..", false},
+      {"..\\save\\x", false},
+      {"Main_1-1\\..", false},
+      {"sub/Main", false},
+      {"\\Main", false},
+      {"C:Main", false},
+      {"Main\x01", false},
+      {"Main\x7F", false},
+      {std::string("Main\x83", 5), false},  // cut in the middle of a character
+      {std::string(kMapNameMaxBytes, 'a'), true},
+      {std::string(kMapNameMaxBytes + 1, 'a'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSafeMapName(c.name), c.safe) << c.name;
+}
+
+}  // namespace
+}  // namespace shell_test

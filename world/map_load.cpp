@@ -1,0 +1,224 @@
+// LoadMap and ChangeMapAtEdge: the map file into the world records, the pictures, music, area
+// and stage that follow it, and the progress that is applied again on every load.
+#include "world/map_load.h"
+
+#include <algorithm>
+
+#include "items/progress.h"
+#include "platform/kit.h"
+#include "player/player_state.h"
+#include "scenes/title.h"
+#include "shell/assets.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "world/areas.h"
+#include "world/map_file.h"
+#include "world/map_objects.h"
+#include "world/tile_map.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr const char* kFallbackMusic = "BGM_Main.mp3";
+constexpr int kTileSheetColumns = 8;
+constexpr int kTileSheetRows = 28;
+// Object cells from a file are kept within this many cells of the field before they become
+// pixels, so that no later pixel arithmetic on them can overflow.
+constexpr int kMaxObjectCell = 1 << 20;
+
+// Wrapped positions after a map change (pixels).
+constexpr int kWrapToRight = 2384;
+constexpr int kWrapToLeft = -16;
+constexpr int kWrapToBottom = 1472;
+constexpr int kWrapToTop = -32;
+constexpr double kPopUpSpeed = -13.0;  // entering from below pops the player up through the floor
+
+int CellToPixels(int cell) { return std::clamp(cell, -kMaxObjectCell, kMaxObjectCell) * kTilePixels; }
+
+// Step 1: the records that the file refills, and the run-time state that belongs to one map.
+void ClearMapRecords() {
+  ResetTileMap();
+  overlayAnim = OverlayAnimation{};
+  // The enemy pool (slots, enemyCount, spawnTimer, enemyBarTimer, spawnedCount), the dropped
+  // items and the temporary blocks are emptied here once their pools exist.
+  mapObjects = MapObjects{};
+  mapRecord.mapFlags.fill(0);
+  mapRecord.placedEnemies = {};
+  mapRecord.placedEnemyCount = 0;
+  mapRecord.randomSpawnAllowed.fill(0);
+}
+
+// Step 2, after the file has been read and checked as a whole.
+void TakeMapContents(const MapData& map) {
+  tileMap = map.tiles;
+  tileAttrTable = map.attrs;
+  mapRecord.placedEnemies = map.enemies;
+  mapRecord.placedEnemyCount = map.enemyCount;
+  mapRecord.randomSpawnAllowed = map.randomSpawnAllowed;
+  for (int i = 0; i < map.boxCount; ++i) {
+    const MapBoxEntry& entry = map.boxes[i];
+    mapObjects.boxes[i] = {entry.column, entry.row, entry.contents, 1};
+  }
+  mapObjects.boxCount = map.boxCount;
+  for (int i = 0; i < kGateCount; ++i) {
+    const MapGateEntry& entry = map.gates[i];
+    mapObjects.gates[i] = {entry.column, entry.row, entry.closed == 1 ? 1 : 0};
+  }
+  // Cells for now; step 11 turns them into pixels.
+  for (int i = 0; i < map.platformCount; ++i) {
+    const MapPlatformEntry& entry = map.platforms[i];
+    mapObjects.platforms[i] = {entry.column, entry.row, entry.mode, 0};
+  }
+  mapObjects.platformCount = map.platformCount;
+  for (int i = 0; i < kMapFlagCount; ++i) mapRecord.mapFlags[i] = map.mapFlags[i] == 1 ? 1 : 0;
+}
+
+MapFileStatus ReadCurrentMap(MapData* map) {
+  if (!IsSafeMapName(mapNames.currentMapName)) return MapFileStatus::kUnsafeName;
+  return ReadMapFile(MapFilePath(mapNames.currentMapName), map);
+}
+
+void FreeTileSet() {
+  for (int& handle : mapRecord.tileHandles) {
+    DeleteImage(handle);
+    handle = -1;
+  }
+}
+
+// Step 3.
+void ApplyTileSet(const TextBuffer& name) {
+  if (name == mapNames.tileSetName) return;
+  mapNames.tileSetName = name;
+  FreeTileSet();
+  if (name.empty()) return;
+  LoadSpriteSheet(GamePath("\\data\\" + name).c_str(), kTilePictureCount, kTileSheetColumns,
+                  kTileSheetRows, kTilePixels, kTilePixels, mapRecord.tileHandles.data());
+}
+
+// Step 4.
+void ApplyBackground(const TextBuffer& name) {
+  if (name == mapNames.backgroundName) return;
+  mapNames.backgroundName = name;
+  DeleteImage(mapRecord.backgroundHandle);
+  mapRecord.backgroundHandle = -1;
+  if (name.empty()) return;
+  mapRecord.backgroundHandle = LoadImage(GamePath("\\data\\" + name).c_str(), 0);
+}
+
+// Step 5: maps that share their music never restart it.
+void ApplyMusic(const TextBuffer& name) {
+  if (name == music.currentMusicName) return;
+  if (name.empty()) {
+    StopMusic();
+    music.currentMusicName.clear();
+    return;
+  }
+  TextBuffer file = name;
+  if (!FileExists(GamePath("\\sound\\" + file))) file = kFallbackMusic;
+  if (file == music.currentMusicName) return;
+  music.currentMusicName = file;
+  StopMusic();
+  StartMusicFile(file);
+}
+
+// Step 11.
+void PlacePlatforms() {
+  for (int i = 0; i < mapObjects.platformCount; ++i) {
+    MovingPlatform& platform = mapObjects.platforms[i];
+    platform.x = CellToPixels(platform.x);
+    platform.y = CellToPixels(platform.y);
+    platform.visible = 1;
+  }
+}
+
+// Step 12.
+void RestoreOpenedBoxes() {
+  const auto& opened = progress.boxOpened[areaState.stageIndex];
+  for (int i = 0; i < kMaxTreasureBoxes; ++i) {
+    if (opened[i] == 1) mapObjects.boxes[i].closed = 0;
+  }
+}
+
+// Step 13.
+void RestoreOpenedGates() {
+  const auto& opened = progress.gateOpened[areaState.stageIndex];
+  for (int i = 0; i < kGateCount; ++i) {
+    if (opened[i] != 1) continue;
+    mapObjects.gates[i].closed = 0;
+    ApplyGateEdit(i);
+  }
+}
+
+// The name of the map beside the current one, in the direction the player has left the field.
+bool NeighbourMapName(TextBuffer* name) {
+  const TextBuffer code = MapCodeOf(mapNames.currentMapName);
+  if (code.empty()) return false;
+  int x = ParseDecimal(code.substr(0, 1));
+  int y = ParseDecimal(code.substr(2, 1));
+  if (player.posX > kEdgeRight) ++x;
+  else if (player.posX < kEdgeLeft) --x;
+  if (player.posY > kEdgeBottom) ++y;
+  else if (player.posY < kEdgeTop) --y;
+  *name = AreaPrefixOf(mapNames.currentMapName) + FormatDecimal(x) + "-" + FormatDecimal(y);
+  return true;
+}
+
+void WrapPlayer() {
+  if (player.posX < kEdgeLeft) player.posX = kWrapToRight;
+  else if (player.posX > kEdgeRight) player.posX = kWrapToLeft;
+  if (player.posY < kEdgeTop) {
+    player.posY = kWrapToBottom;
+    player.velY = kPopUpSpeed;
+    player.airborne = 1;
+    player.carriedJump = 1;
+  } else if (player.posY > kEdgeBottom) {
+    player.posY = kWrapToTop;
+  }
+  player.exactX = player.posX;
+  player.exactY = player.posY;
+}
+
+}  // namespace
+
+TextBuffer MapFilePath(const TextBuffer& name) {
+  return GamePath(TextBuffer("\\map\\") + (title.altMode == 1 ? "[U]" : "") + name + ".map");
+}
+
+int LoadMap() {
+  ClearMapRecords();                                       // 1. empty world records
+  MapData map;                                             // 2. read and check the whole file
+  mapRecord.loadStatus = ReadCurrentMap(&map);
+  if (mapRecord.loadStatus != MapFileStatus::kOk) return 0;
+  TakeMapContents(map);
+  ApplyTileSet(map.tileSetName);                           // 3. tile set, when it changed
+  ApplyBackground(map.backgroundName);                     // 4. background, when it changed
+  ApplyMusic(map.musicName);                               // 5. music, when it changed
+  mapRecord.enemySetNumber = map.enemySet;                 // 6. enemy set: LoadEnemySet when
+                                                           //    it differs from enemySet
+  if (progress.items[HolyCross] == 1) {                    // 7. the cross lifts the curse
+    mapRecord.mapFlags[kMapFlagSlowMagic] = 0;
+  }
+  const TextBuffer prefix = AreaPrefixOf(mapNames.currentMapName);
+  if (prefix != areaState.areaPrefix) EnterArea(prefix);   // 8. area, when it changed
+  UpdateStageIndex();                                      // 9. stage
+  // 10. placed enemies: the enemy pool spawns mapRecord.placedEnemies in file order.
+  PlacePlatforms();                                        // 11. platforms to pixels
+  RestoreOpenedBoxes();                                    // 12. opened boxes
+  RestoreOpenedGates();                                    // 13. opened gates and their edits
+  for (int k = 0; k < kBossCount; ++k) ApplyBossClear(k);  // 14. beaten bosses
+  ApplyProgressEdits();                                    // 15. progress-dependent tiles
+  return 1;
+}
+
+int ChangeMapAtEdge(int keepName) {
+  TextBuffer target = mapNames.currentMapName;
+  if (keepName == 0 && !NeighbourMapName(&target)) return 0;
+  if (!IsSafeMapName(target) || !FileExists(MapFilePath(target))) return 0;
+  mapNames.currentMapName = target;
+  LoadMap();
+  WrapPlayer();
+  // ClearTransientPools (shots, bullets, effects) joins here once the pools exist.
+  player.shotCooldown = 0;
+  player.shotRepeat = 0;
+  return 1;
+}

@@ -1,0 +1,26 @@
+// Loading the map named by currentMapName into the world records, and moving to the
+// neighbouring map when the player walks off the field.
+#pragma once
+
+#include "shell/text_buffer.h"
+
+// Player positions beyond which the neighbouring map is looked for (pixels).
+constexpr int kEdgeLeft = -32;
+constexpr int kEdgeRight = 2400;
+constexpr int kEdgeTop = -64;
+constexpr int kEdgeBottom = 1504;
+
+// "<start directory>\map\" + name + ".map", with "[U]" before the name in the alternative mode.
+TextBuffer MapFilePath(const TextBuffer& name);
+
+// Loads the map named by currentMapName. Returns 1 when it loaded. A missing file, a name that
+// would leave the map folder or a file that breaks the format rules loads nothing: the world
+// is left empty (no tiles, attributes, objects or flags), the pictures and music of the
+// previous map stay, the area and stage do not change, and mapRecord.loadStatus says why.
+int LoadMap();
+
+// keepName 0: the map beside the current one in the direction the player left the field;
+// keepName 1: currentMapName as a caller has just written it. Does nothing and returns 0 when
+// that map file does not exist; otherwise loads it, wraps the player to the opposite edge and
+// returns 1.
+int ChangeMapAtEdge(int keepName);
