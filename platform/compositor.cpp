@@ -10,7 +10,7 @@
 // Unknown modes behave as opaque. The back buffer's top byte is always written as 0.
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <iterator>
 
 #include "platform/internal.h"
 #include "platform/kit.h"
@@ -45,7 +45,7 @@ uint32_t Pack(int r, int g, int b) {
          static_cast<uint32_t>(b);
 }
 
-// ---- per-channel operations, shared by the reference path and the span loops ---------------
+// ---- the span loops' per-channel operations (BlendPixelReference states them independently) --
 
 inline int AlphaChannel(int d, int s, int v) { return (s * v + d * (255 - v)) / 255; }
 inline int AddChannel(int d, int scaledS) { return std::min(255, d + scaledS); }
@@ -196,7 +196,9 @@ using platform::kScreenWidth;
 
 void SetDrawTargetBack() {}  // the back buffer is the only target
 
-void ClearScreen() { std::fill(std::begin(platform::backBuffer), std::end(platform::backBuffer), 0u); }
+void ClearScreen() {
+  std::fill(std::begin(platform::backBuffer), std::end(platform::backBuffer), 0u);
+}
 
 void SetBlendMode(int mode, int value) {
   const bool known = mode == kBlendAlpha || mode == kBlendAdd || mode == kBlendSubtract;

@@ -18,7 +18,10 @@ namespace {
 
 constexpr int kFixedShift = 16;  // 16.16 fixed point for the rotated sampling
 constexpr double kFixedOne = 65536.0;
+// Scales outside this range draw nothing: below it the picture is far smaller than a pixel, above
+// it one source pixel is larger than the screen.
 constexpr double kMinRotatedScale = 1.0 / 65536.0;
+constexpr double kMaxRotatedScale = 65536.0;
 
 // Draws the width x height part of `image` at (srcX, srcY) with its top-left at (x, y). Source
 // pixels outside the picture are simply absent; the rest keep the places they would have had.
@@ -112,8 +115,7 @@ int ClampToScreen(double value, int limit) {
   return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
 }
 
-ScreenBox RotatedBounds(int centreX, int centreY, double halfW, double halfH, double c,
-                        double s) {
+ScreenBox RotatedBounds(int centreX, int centreY, double halfW, double halfH, double c, double s) {
   const double extentX = std::fabs(c) * halfW + std::fabs(s) * halfH + 2.0;
   const double extentY = std::fabs(s) * halfW + std::fabs(c) * halfH + 2.0;
   ScreenBox box;
@@ -134,10 +136,10 @@ ScreenBox RotatedBounds(int centreX, int centreY, double halfW, double halfH, do
 // pixel, so that the same call gives the same pixels on every machine. The source pixel is
 // (floor u, floor v); mirrored takes column width - 1 - floor u.
 struct RotatedMapping {
-  int64_t a = 0;  // cos / scale, 16.16
-  int64_t b = 0;  // sin / scale, 16.16
+  int64_t a = 0;                 // cos / scale, 16.16
+  int64_t b = 0;                 // sin / scale, 16.16
   int64_t sizeU = 0, sizeV = 0;  // picture size, 16.16
-  int centreX = 0, centreY = 0;
+  int64_t centreX = 0, centreY = 0;
 
   // Twice the source position at the centre of screen pixel (X, Y), halved with floor; the
   // halves of (2X + 1 - 2 centreX) stay exact this way.
@@ -177,7 +179,7 @@ void DrawRotatedRow(const Image& image, const RotatedMapping& map, int y, int le
 
 void DrawRotatedOf(const Image& image, int centreX, int centreY, double scale, double angle,
                    bool keyed, bool mirrored) {
-  if (!std::isfinite(scale) || !std::isfinite(angle) || scale < kMinRotatedScale) return;
+  if (!(scale >= kMinRotatedScale && scale <= kMaxRotatedScale) || !std::isfinite(angle)) return;
   if (image.width <= 0 || image.height <= 0) return;
   const double c = std::cos(angle);
   const double s = std::sin(angle);
@@ -205,15 +207,15 @@ using platform::Image;
 
 void DrawImage(int x, int y, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawRegionOf(*picture, x, y, 0, 0, picture->width, picture->height,
-                           transparent != 0, false);
+    platform::DrawRegionOf(*picture, x, y, 0, 0, picture->width, picture->height, transparent != 0,
+                           false);
   }
 }
 
 void DrawImageMirrored(int x, int y, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawRegionOf(*picture, x, y, 0, 0, picture->width, picture->height,
-                           transparent != 0, true);
+    platform::DrawRegionOf(*picture, x, y, 0, 0, picture->width, picture->height, transparent != 0,
+                           true);
   }
 }
 

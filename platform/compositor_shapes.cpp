@@ -189,8 +189,7 @@ struct Edge {
   int64_t ax = 0, ay = 0, dx = 0, dy = 0;
   int threshold = 0;  // inside when dx * (py - ay) - dy * (px - ax) >= threshold
 
-  Edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-      : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0) {
+  Edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0) {
     const bool topOrLeft = dy < 0 || (dy == 0 && dx > 0);
     threshold = topOrLeft ? 0 : 1;
   }
@@ -273,9 +272,7 @@ void DrawCircleShape(int x, int y, int radius, uint32_t colour, int filled) {
         [&](int64_t row, int64_t from, int64_t to) {
           MirroredSpans(cx, cy, row, from, to, colour);
         },
-        [&](int64_t row, int64_t column) {
-          MirroredSpans(cx, cy, row, column, column, colour);
-        });
+        [&](int64_t row, int64_t column) { MirroredSpans(cx, cy, row, column, column, colour); });
   }
 }
 

@@ -39,7 +39,8 @@ Image CutCell(const Image& sheet, int column, int row, int cellWidth, int cellHe
     const uint32_t* src = sheet.pixels.data() +
                           (static_cast<size_t>(row) * cellHeight + y) * sheet.width +
                           static_cast<size_t>(column) * cellWidth;
-    std::copy(src, src + cellWidth, cell.pixels.begin() + static_cast<std::ptrdiff_t>(y) * cellWidth);
+    std::copy(src, src + cellWidth,
+              cell.pixels.begin() + static_cast<std::ptrdiff_t>(y) * cellWidth);
   }
   return cell;
 }
@@ -48,8 +49,7 @@ bool SheetLayoutValid(const Image& sheet, int count, int columns, int rows, int 
                       int cellHeight) {
   if (columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0) return false;
   if (int64_t{count} > int64_t{columns} * rows) return false;
-  return int64_t{columns} * cellWidth <= sheet.width &&
-         int64_t{rows} * cellHeight <= sheet.height;
+  return int64_t{columns} * cellWidth <= sheet.width && int64_t{rows} * cellHeight <= sheet.height;
 }
 
 }  // namespace

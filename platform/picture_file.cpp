@@ -3,12 +3,16 @@
 // before anything is allocated, and the libraries' errors come back here by longjmp into small
 // functions that own nothing with a destructor.
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+// jpeglib.h needs size_t and FILE declared before it, and jerror.h comes after it.
+// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 #include <png.h>
 
 #include "platform/internal.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shared set-up of ./play, ./test and ./bench: installs the missing system packages, then
+# Shared set-up of ./play and ./test: installs the missing system packages, then
 # configures and builds one build folder. Usage: scripts/setup.sh BUILD_DIR BUILD_TYPE [cmake args]
 set -euo pipefail
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/internal.h"
@@ -30,7 +31,8 @@ uint32_t At(int x, int y) { return platform::BackBufferPixels()[y * kScreenWidth
 
 int LitPixels() {
   int lit = 0;
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) lit += platform::BackBufferPixels()[i] != 0;
+  const uint32_t* screen = platform::BackBufferPixels();
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) lit += screen[i] != 0;
   return lit;
 }
 
@@ -345,8 +347,11 @@ TEST_F(Compositor, RotatedDrawingIsClippedAndRefusesNonsenseScales) {
   DrawImageRotated(320, 240, -1.0, 0.0, picture, 0, 0);
   DrawImageRotated(320, 240, std::nan(""), 0.0, picture, 0, 0);
   DrawImageRotated(320, 240, 1.0, INFINITY, picture, 0, 0);
+  DrawImageRotated(320, 240, 1e300, 0.0, picture, 0, 0);
   DrawImageRotated(INT_MIN, INT_MAX, 1.0, 0.5, picture, 0, 0);
   EXPECT_EQ(LitPixels(), 0);
+  DrawImageRotated(INT_MAX, INT_MIN, 60000.0, 0.0, picture, 0, 0);
+  DrawImageRotated(INT_MIN, 240, 60000.0, 1.0, picture, 0, 0);
 }
 
 // ---- shapes -------------------------------------------------------------------------------------

@@ -313,7 +313,9 @@ TEST_F(PictureFile, InterlacedPngLoadsEveryPass) {
 
 TEST_F(PictureFile, WrittenPngLoadsBackExactlyAndItsBytesAreRepeatable) {
   std::vector<uint32_t> pixels;
-  for (int i = 0; i < 7 * 3; ++i) pixels.push_back(static_cast<uint32_t>(i * 0x0B0A09) | 0xAA000000u);
+  for (int i = 0; i < 7 * 3; ++i) {
+    pixels.push_back(static_cast<uint32_t>(i * 0x0B0A09) | 0xAA000000u);
+  }
   const std::string path = WritePng("written.png", 7, 3, pixels);
   PictureCase c{"written", {}, 7, 3, {}};
   for (uint32_t p : pixels) c.expected.push_back(0xFF000000u | (p & 0xFFFFFF));
