@@ -1,6 +1,9 @@
 // The global progress record and the item catalogue.
 #include "items/progress.h"
 
+#include <algorithm>
+#include <cstdint>
+
 Progress progress;
 
 const ItemInfo kItemCatalogue[kItemSlotCount] = {
@@ -25,3 +28,30 @@ const ItemInfo kItemCatalogue[kItemSlotCount] = {
 };
 
 void ResetProgress() { progress = Progress{}; }
+
+namespace {
+
+int ClampedSum(int value, int amount, int ceiling) {
+  const int64_t sum = int64_t{value} + amount;
+  return static_cast<int>(std::clamp<int64_t>(sum, 0, std::max(ceiling, 0)));
+}
+
+}  // namespace
+
+void GainLife(int amount) { progress.life = ClampedSum(progress.life, amount, progress.lifeMax); }
+
+void GainMagic(double amount) {
+  const double ceiling = std::max(progress.magicMax, 0);
+  progress.magic = std::clamp(progress.magic + amount, 0.0, ceiling);
+}
+
+void GainCoins(int amount) { progress.coins = ClampedSum(progress.coins, amount, kCoinCeiling); }
+
+void GainKeys(int amount) { progress.keys = ClampedSum(progress.keys, amount, kKeyCeiling); }
+
+void ClampProgress() {
+  GainLife(0);
+  GainMagic(0.0);
+  GainCoins(0);
+  GainKeys(0);
+}

@@ -69,3 +69,13 @@ extern Progress progress;
 
 // The new-game values of every field, flag tables included.
 void ResetProgress();
+
+// Every writer keeps the ranges: life 0 ... lifeMax, magic 0 ... magicMax, coins 0 ... 9999,
+// keys 0 ... 99. The gains add (a negative amount takes away) and clamp; the sums are done
+// wide enough that no amount can overflow.
+void GainLife(int amount);
+void GainMagic(double amount);
+void GainCoins(int amount);
+void GainKeys(int amount);
+// Brings all four values back into their ranges after a direct write.
+void ClampProgress();

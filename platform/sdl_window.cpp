@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -13,7 +16,10 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kStickDeadZone = 12000;   // of 32767: ignores a resting stick's drift
 constexpr int kTriggerThreshold = 16000;
-constexpr int kSpinMs = 2;              // the last stretch before a deadline is spun, not slept
+// The last stretch before a frame deadline is spun, not slept: a sleep may overshoot by a
+// fraction of a millisecond, a spin this short costs a few percent of one core.
+constexpr std::chrono::microseconds kSpin{500};
+using Clock = std::chrono::steady_clock;
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -21,7 +27,7 @@ struct Window {
   SDL_Texture* texture = nullptr;
   SDL_GameController* controller = nullptr;
   bool closed = false;
-  Uint64 startTicks = 0;
+  Clock::time_point start = Clock::now();
 };
 Window sdl;
 
@@ -55,9 +61,33 @@ void HandleControllerRemoved(SDL_JoystickID id) {
   OpenFirstController();
 }
 
+// OpenGL drawn by the processor (Mesa's llvmpipe on a machine without a GPU) costs several
+// times more than presenting the frame with a plain copy.
+bool IsEmulatedGpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software Rasterizer"));
+}
+
 bool CreateRenderer(bool allowGpu) {
   if (allowGpu) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl.renderer && IsEmulatedGpu(sdl.renderer)) {
+    SDL_DestroyRenderer(sdl.renderer);
+    sdl.renderer = nullptr;
+  }
+  if (!sdl.renderer) {
+    // The window surface must not be presented through OpenGL behind our back either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!sdl.renderer) return false;
   SDL_RenderSetLogicalSize(sdl.renderer, kWidth, kHeight);  // keeps 4:3 with black bars
   sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
@@ -106,7 +136,7 @@ bool SdlOpenWindow(const std::string& utf8Title, bool windowed, bool allowGpu) {
     return false;
   }
   sdl.closed = false;
-  sdl.startTicks = SDL_GetTicks64();
+  sdl.start = Clock::now();
   OpenFirstController();
   return true;
 }
@@ -167,12 +197,15 @@ bool SdlEscapeDown() {
   return keys[SDL_SCANCODE_ESCAPE] != 0;
 }
 
-int SdlMilliseconds() { return static_cast<int>(SDL_GetTicks64() - sdl.startTicks); }
+int SdlMilliseconds() {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sdl.start);
+  return static_cast<int>(elapsed.count());
+}
 
 void SdlSleepUntil(int deadline) {
-  int now = SdlMilliseconds();
-  if (deadline - now > kSpinMs) SDL_Delay(static_cast<Uint32>(deadline - now - kSpinMs));
-  while (SdlMilliseconds() < deadline) {
+  const Clock::time_point target = sdl.start + std::chrono::milliseconds(deadline);
+  if (target - Clock::now() > kSpin) std::this_thread::sleep_until(target - kSpin);
+  while (Clock::now() < target) {
   }
 }
 

@@ -3,8 +3,12 @@
 
 PlayerState player;
 PlayerLatches playerLatches;
+DashTrail dashTrail;
+FieldIconState fieldIcon;
 
 void ResetPlayerState() {
   player = PlayerState{};
   playerLatches = PlayerLatches{};
+  dashTrail = DashTrail{};
+  fieldIcon = FieldIconState{};
 }

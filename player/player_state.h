@@ -48,7 +48,32 @@ struct PlayerLatches {
   int magicSword = 0;
 };
 
+constexpr int kDashTrailLength = 4;
+
+// One afterimage of the dash trail: where the player was and which dash-sheet cell it showed.
+struct TrailEntry {
+  int x = 0;  // map pixels
+  int y = 0;
+  int cell = 0;
+  int facing = 1;
+  int dashing = 0;  // only entries stored while dashing are drawn
+};
+
+struct DashTrail {
+  int counter = 0;  // 0-4: rises while dashing, falls afterwards
+  std::array<TrailEntry, kDashTrailLength> entries{};  // entry 0 newest
+};
+
+// The icon shown above the head on a field-icon tile.
+struct FieldIconState {
+  int fieldIconType = 0;  // tile attribute 1-8 under the player, 0 none
+  int growCounter = 0;    // frames, 0-8: the icon grows in before it is drawn unscaled
+};
+
 extern PlayerState player;
 extern PlayerLatches playerLatches;
+extern DashTrail dashTrail;
+extern FieldIconState fieldIcon;
 
+// Every record of this file back to its start value.
 void ResetPlayerState();

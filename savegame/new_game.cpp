@@ -2,6 +2,7 @@
 // when a save file fails its check.
 #include "savegame/new_game.h"
 
+#include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/player_state.h"
@@ -56,10 +57,12 @@ void ResetPlayerForNewGame() {
 //    their counts 0.
 void NewGame() {
   ResetWorldForNewGame();          // grid, attributes, names, area, background, banner clock
+  ForgetEnemySet();                // the first map loads its enemy set
   music.currentMusicName.clear();  // the first map always starts its music
   progress = Progress{};           // values, items and every flag table
   ResetPlayerForNewGame();
   ClearPressLatches();
+  ResetEnemyTimers();              // spawnTimer, enemyBarTimer
   shell.quitRequested = 0;
   settings.demoPlay = 0;
   saveState.playTimeBase = GetTickCount();

@@ -7,13 +7,14 @@
 #include "scenes/title.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "world/play_frame.h"
 
 namespace {
 
 // Scenes join this table as they are built; until then their number runs no frame function.
 constexpr std::array<SceneFrame, kSceneCount> kSceneFrames = {
     nullptr,  // kSceneTitle
-    nullptr,  // kScenePlay
+    ScenePlay,  // kScenePlay
     nullptr,  // kSceneGameMenu
     nullptr,  // kSceneShop
     nullptr,  // kSceneHome

@@ -11,10 +11,10 @@ struct AreaInfo {
   const char* displayName;  // Shift-JIS
   int firstStage;
   int mapsPerRow;
-  int spawnInterval;        // frames
+  int spawnInterval;  // frames
   int maxRandomSpawns;
-  int visitedFlag;          // areaVisited entry set on entry, -1 none
-  int revivesBosses;        // 1: entering revives bosses 5-15
+  int visitedFlag;    // areaVisited entry set on entry, -1 none
+  int revivesBosses;  // 1: entering revives bosses 5-15
 };
 
 constexpr int kAreaCount = 14;

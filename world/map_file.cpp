@@ -139,8 +139,7 @@ MapFileStatus ReadObjects(ByteReader* reader, MapData* map) {
       return MapFileStatus::kTruncated;
     }
   }
-  status = ReadCount(reader, kMaxPlatforms, MapFileStatus::kTooManyPlatforms,
-                     &map->platformCount);
+  status = ReadCount(reader, kMaxPlatforms, MapFileStatus::kTooManyPlatforms, &map->platformCount);
   if (status != MapFileStatus::kOk) return status;
   for (int i = 0; i < map->platformCount; ++i) {
     MapPlatformEntry& platform = map->platforms[i];
@@ -149,7 +148,7 @@ MapFileStatus ReadObjects(ByteReader* reader, MapData* map) {
     }
   }
   return ReadInts(reader, map->mapFlags.data(), kMapFlagCount) ? MapFileStatus::kOk
-                                                              : MapFileStatus::kTruncated;
+                                                               : MapFileStatus::kTruncated;
 }
 
 MapFileStatus DecodeInto(std::string_view bytes, MapData* map) {
@@ -169,15 +168,24 @@ int Bounded(int count, int maximum) { return count < 0 ? 0 : (count > maximum ? 
 
 const char* MapFileStatusText(MapFileStatus status) {
   switch (status) {
-    case MapFileStatus::kOk: return "ok";
-    case MapFileStatus::kMissing: return "missing";
-    case MapFileStatus::kTruncated: return "truncated";
-    case MapFileStatus::kBadNameLength: return "bad name length";
-    case MapFileStatus::kUnsafeName: return "unsafe name";
-    case MapFileStatus::kTooManyEnemies: return "too many enemies";
-    case MapFileStatus::kTooManyBoxes: return "too many boxes";
-    case MapFileStatus::kTooManyPlatforms: return "too many platforms";
-    case MapFileStatus::kBadEnemyTemplate: return "bad enemy template";
+    case MapFileStatus::kOk:
+      return "ok";
+    case MapFileStatus::kMissing:
+      return "missing";
+    case MapFileStatus::kTruncated:
+      return "truncated";
+    case MapFileStatus::kBadNameLength:
+      return "bad name length";
+    case MapFileStatus::kUnsafeName:
+      return "unsafe name";
+    case MapFileStatus::kTooManyEnemies:
+      return "too many enemies";
+    case MapFileStatus::kTooManyBoxes:
+      return "too many boxes";
+    case MapFileStatus::kTooManyPlatforms:
+      return "too many platforms";
+    case MapFileStatus::kBadEnemyTemplate:
+      return "bad enemy template";
   }
   return "unknown";
 }
@@ -308,7 +316,8 @@ MapBuilder& MapBuilder::Attr(int id, int attribute) {
 }
 
 MapBuilder& MapBuilder::Enemy(int column, int row, int templateSlot) {
-  if (map_.enemyCount < kMaxPlacedEnemies) map_.enemies[map_.enemyCount++] = {column, row, templateSlot};
+  if (map_.enemyCount < kMaxPlacedEnemies)
+    map_.enemies[map_.enemyCount++] = {column, row, templateSlot};
   return *this;
 }
 

@@ -17,7 +17,7 @@ constexpr int kMaxTreasureBoxes = 16;
 constexpr int kGateCount = 4;
 constexpr int kMaxPlatforms = 64;
 constexpr int kMapFlagCount = 8;
-constexpr int kMaxMapAssetName = 255;    // bytes of a tile-set, background or music name
+constexpr int kMaxMapAssetName = 255;  // bytes of a tile-set, background or music name
 
 // MapFlags indices.
 constexpr int kMapFlagNoSaveCrystal = 0;
@@ -51,7 +51,7 @@ struct MapPlatformEntry {
 
 // Everything one map file holds, in file order. The grid is column-major like TileMap.
 struct MapData {
-  int header = 0;  // stored and ignored
+  int header = 0;             // stored and ignored
   TextBuffer tileSetName;     // under "\data\"; empty = no tile pictures
   TextBuffer backgroundName;  // under "\data\"; empty = no background
   TextBuffer musicName;       // under "\sound\"; empty = silence
@@ -71,23 +71,23 @@ struct MapData {
 
 enum class MapFileStatus {
   kOk,
-  kMissing,               // the file cannot be opened
-  kTruncated,             // the file ends inside a field
-  kBadNameLength,         // a name length below 0 or above 255
-  kUnsafeName,            // a picture or music name that would leave its folder
-  kTooManyEnemies,        // a count below 0 or above its maximum
+  kMissing,         // the file cannot be opened
+  kTruncated,       // the file ends inside a field
+  kBadNameLength,   // a name length below 0 or above 255
+  kUnsafeName,      // a picture or music name that would leave its folder
+  kTooManyEnemies,  // a count below 0 or above its maximum
   kTooManyBoxes,
   kTooManyPlatforms,
-  kBadEnemyTemplate,      // a placed enemy's template slot outside 0-15
+  kBadEnemyTemplate,  // a placed enemy's template slot outside 0-15
 };
 
 const char* MapFileStatusText(MapFileStatus status);
 
 // The largest file the reader looks at; anything after the last field is ignored.
-constexpr int kMaxMapFileBytes =
-    4 + 3 * (4 + kMaxMapAssetName + 1) + kMapColumns * kMapRows * 4 + kTileIdCount * 4 + 4 +
-    kMaxPlacedEnemies * 12 + kRandomSpawnKinds * 4 + 4 + 4 + kMaxTreasureBoxes * 12 +
-    kGateCount * 12 + 4 + kMaxPlatforms * 12 + kMapFlagCount * 4;
+constexpr int kMaxMapFileBytes = 4 + 3 * (4 + kMaxMapAssetName + 1) + kMapColumns * kMapRows * 4 +
+                                 kTileIdCount * 4 + 4 + kMaxPlacedEnemies * 12 +
+                                 kRandomSpawnKinds * 4 + 4 + 4 + kMaxTreasureBoxes * 12 +
+                                 kGateCount * 12 + 4 + kMaxPlatforms * 12 + kMapFlagCount * 4;
 
 // Decodes a whole map file. On any status but kOk *out is left as a fresh MapData.
 MapFileStatus DecodeMapFile(std::string_view bytes, MapData* out);

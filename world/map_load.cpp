@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "scenes/title.h"
 #include "shell/assets.h"
 #include "shell/settings.h"
@@ -33,15 +35,20 @@ constexpr int kWrapToBottom = 1472;
 constexpr int kWrapToTop = -32;
 constexpr double kPopUpSpeed = -13.0;  // entering from below pops the player up through the floor
 
-int CellToPixels(int cell) { return std::clamp(cell, -kMaxObjectCell, kMaxObjectCell) * kTilePixels; }
+int ClampCell(int cell) { return std::clamp(cell, -kMaxObjectCell, kMaxObjectCell); }
+
+int CellToPixels(int cell) { return ClampCell(cell) * kTilePixels; }
 
 // Step 1: the records that the file refills, and the run-time state that belongs to one map.
 void ClearMapRecords() {
   ResetTileMap();
   overlayAnim = OverlayAnimation{};
-  // The enemy pool (slots, enemyCount, spawnTimer, enemyBarTimer, spawnedCount), the dropped
-  // items and the temporary blocks are emptied here once their pools exist.
+  ClearEnemyPool();
+  spawnTimer = 0;
+  // enemyBarTimer = 0 (the enemy life bar is hidden) joins here once the HUD exists.
+  ClearDroppedItems();
   mapObjects = MapObjects{};
+  ClearTempBlocks();
   mapRecord.mapFlags.fill(0);
   mapRecord.placedEnemies = {};
   mapRecord.placedEnemyCount = 0;
@@ -52,7 +59,11 @@ void ClearMapRecords() {
 void TakeMapContents(const MapData& map) {
   tileMap = map.tiles;
   tileAttrTable = map.attrs;
-  mapRecord.placedEnemies = map.enemies;
+  for (int i = 0; i < map.enemyCount; ++i) {
+    const PlacedEnemy& entry = map.enemies[i];
+    mapRecord.placedEnemies[i] = {ClampCell(entry.column), ClampCell(entry.row),
+                                  entry.templateSlot};
+  }
   mapRecord.placedEnemyCount = map.enemyCount;
   mapRecord.randomSpawnAllowed = map.randomSpawnAllowed;
   for (int i = 0; i < map.boxCount; ++i) {
@@ -155,17 +166,23 @@ bool NeighbourMapName(TextBuffer* name) {
   if (code.empty()) return false;
   int x = ParseDecimal(code.substr(0, 1));
   int y = ParseDecimal(code.substr(2, 1));
-  if (player.posX > kEdgeRight) ++x;
-  else if (player.posX < kEdgeLeft) --x;
-  if (player.posY > kEdgeBottom) ++y;
-  else if (player.posY < kEdgeTop) --y;
+  if (player.posX > kEdgeRight)
+    ++x;
+  else if (player.posX < kEdgeLeft)
+    --x;
+  if (player.posY > kEdgeBottom)
+    ++y;
+  else if (player.posY < kEdgeTop)
+    --y;
   *name = AreaPrefixOf(mapNames.currentMapName) + FormatDecimal(x) + "-" + FormatDecimal(y);
   return true;
 }
 
 void WrapPlayer() {
-  if (player.posX < kEdgeLeft) player.posX = kWrapToRight;
-  else if (player.posX > kEdgeRight) player.posX = kWrapToLeft;
+  if (player.posX < kEdgeLeft)
+    player.posX = kWrapToRight;
+  else if (player.posX > kEdgeRight)
+    player.posX = kWrapToLeft;
   if (player.posY < kEdgeTop) {
     player.posY = kWrapToBottom;
     player.velY = kPopUpSpeed;
@@ -185,28 +202,36 @@ TextBuffer MapFilePath(const TextBuffer& name) {
 }
 
 int LoadMap() {
-  ClearMapRecords();                                       // 1. empty world records
-  MapData map;                                             // 2. read and check the whole file
+  // 1. Empty world records, pools and counters.
+  ClearMapRecords();
+  // 2. The whole file, read and checked before any of it is used.
+  MapData map;
   mapRecord.loadStatus = ReadCurrentMap(&map);
   if (mapRecord.loadStatus != MapFileStatus::kOk) return 0;
   TakeMapContents(map);
-  ApplyTileSet(map.tileSetName);                           // 3. tile set, when it changed
-  ApplyBackground(map.backgroundName);                     // 4. background, when it changed
-  ApplyMusic(map.musicName);                               // 5. music, when it changed
-  mapRecord.enemySetNumber = map.enemySet;                 // 6. enemy set: LoadEnemySet when
-                                                           //    it differs from enemySet
-  if (progress.items[HolyCross] == 1) {                    // 7. the cross lifts the curse
-    mapRecord.mapFlags[kMapFlagSlowMagic] = 0;
-  }
+  // 3-5. Tile set, background and music, each only when it changed.
+  ApplyTileSet(map.tileSetName);
+  ApplyBackground(map.backgroundName);
+  ApplyMusic(map.musicName);
+  // 6. Enemy set: LoadEnemySet joins here (when the number differs from enemySet) once the
+  //    enemy catalogue exists.
+  mapRecord.enemySetNumber = map.enemySet;
+  // 7. The holy cross lifts the slow-magic curse.
+  if (progress.items[HolyCross] == 1) mapRecord.mapFlags[kMapFlagSlowMagic] = 0;
+  // 8. A new area when the prefix changed.
   const TextBuffer prefix = AreaPrefixOf(mapNames.currentMapName);
-  if (prefix != areaState.areaPrefix) EnterArea(prefix);   // 8. area, when it changed
-  UpdateStageIndex();                                      // 9. stage
-  // 10. placed enemies: the enemy pool spawns mapRecord.placedEnemies in file order.
-  PlacePlatforms();                                        // 11. platforms to pixels
-  RestoreOpenedBoxes();                                    // 12. opened boxes
-  RestoreOpenedGates();                                    // 13. opened gates and their edits
-  for (int k = 0; k < kBossCount; ++k) ApplyBossClear(k);  // 14. beaten bosses
-  ApplyProgressEdits();                                    // 15. progress-dependent tiles
+  if (prefix != areaState.areaPrefix) EnterArea(prefix);
+  // 9. Stage index and map position within the area.
+  UpdateStageIndex();
+  // 10. Placed enemies: SpawnEnemy for mapRecord.placedEnemies in file order joins here once
+  //     enemy spawning exists.
+  // 11. Platforms from cells to pixels.
+  PlacePlatforms();
+  // 12-15. The progress this map remembers: opened boxes and gates, beaten bosses, the rest.
+  RestoreOpenedBoxes();
+  RestoreOpenedGates();
+  for (int k = 0; k < kBossCount; ++k) ApplyBossClear(k);
+  ApplyProgressEdits();
   return 1;
 }
 
@@ -217,7 +242,7 @@ int ChangeMapAtEdge(int keepName) {
   mapNames.currentMapName = target;
   LoadMap();
   WrapPlayer();
-  // ClearTransientPools (shots, bullets, effects) joins here once the pools exist.
+  ClearTransientPools();
   player.shotCooldown = 0;
   player.shotRepeat = 0;
   return 1;

@@ -1,13 +1,15 @@
 // Platforms, gates and the hand-placed map edits of opened gates, beaten bosses and progress.
 #include "world/map_objects.h"
 
-#include <climits>
 #include <cstdint>
 #include <span>
 
+#include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
+#include "player/player.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
 #include "shell/shell_state.h"
@@ -21,16 +23,14 @@ namespace {
 // rising platform also turns when the cell two tiles above its top is solid or one-way floor.
 constexpr int kAttrTurnsPlatform = 9;
 constexpr int kAttrBlocksHeadroom = 10;
-constexpr int kHeadroom = 64;         // pixels above a rising platform that must stay clear
-constexpr int kPlatformSize = 32;     // pixels
-constexpr int kPlayerHeight = 64;     // pixels
-constexpr int kFeetBelowTop = 65;     // the player's feet line, from its top (pixels)
-constexpr int kFeetCatch = 16;        // how far below a platform's top the feet still land
-constexpr int kBodyLeft = 21;         // the player's standing width within its 64-pixel cell
+constexpr int kHeadroom = 64;      // pixels above a rising platform that must stay clear
+constexpr int kPlatformSize = 32;  // pixels
+constexpr int kPlayerHeight = 64;  // pixels
+constexpr int kFeetBelowTop = 65;  // the player's feet line, from its top (pixels)
+constexpr int kFeetCatch = 16;     // how far below a platform's top the feet still land
+constexpr int kBodyLeft = 21;      // the player's standing width within its 64-pixel cell
 constexpr int kBodyRight = 43;
-constexpr int kGateFlashFade = 2;     // pendingFade value of fade type 1
-// Keeps pixel arithmetic on an absurd player position from overflowing.
-constexpr int kPositionLimit = 1 << 30;
+constexpr int kGateFlashFade = 2;  // pendingFade value of fade type 1
 
 struct CellRect {
   int column0;
@@ -112,8 +112,8 @@ constexpr TileWrite kHallMark1[] = {{18, 16, 177}, {18, 17, 185}, {16, 16, 192},
 constexpr TileWrite kHallMark2[] = {{26, 16, 179}, {26, 17, 187}, {28, 16, 192}, {28, 17, 200}};
 constexpr TileWrite kHallMark3[] = {{43, 16, 178}, {43, 17, 186}, {41, 16, 192}, {41, 17, 200}};
 constexpr TileWrite kHallMark4[] = {{51, 16, 176}, {51, 17, 184}, {53, 16, 192}, {53, 17, 200}};
-constexpr TileWrite kSealBridge[] = {{32, 19, 23}, {33, 19, 23}, {34, 19, 23}, {35, 19, 23},
-                                     {36, 19, 23}, {37, 19, 23}, {36, 17, 209}, {36, 18, 217},
+constexpr TileWrite kSealBridge[] = {{32, 19, 23},  {33, 19, 23}, {34, 19, 23},  {35, 19, 23},
+                                     {36, 19, 23},  {37, 19, 23}, {36, 17, 209}, {36, 18, 217},
                                      {33, 17, 192}, {33, 18, 200}};
 
 // In this order; every line whose condition holds on the current map applies.
@@ -143,19 +143,15 @@ void ClearCells(const CellRect& rect) {
 
 bool ConditionHolds(const ProgressEdit& edit) {
   switch (edit.condition) {
-    case EditCondition::kBossDefeated: return progress.bossDefeated[edit.index] == 1;
-    case EditCondition::kAreaVisited: return progress.areaVisited[edit.index] == 1;
+    case EditCondition::kBossDefeated:
+      return progress.bossDefeated[edit.index] == 1;
+    case EditCondition::kAreaVisited:
+      return progress.areaVisited[edit.index] == 1;
     case EditCondition::kAllTreasures:
       return progress.items[FireRuby] == 1 && progress.items[AquaSapphire] == 1 &&
              progress.items[WindEmerald] == 1 && progress.items[EarthDiamond] == 1;
   }
   return false;
-}
-
-int TruncToInt(double value) {
-  if (!(value > -kPositionLimit)) return -kPositionLimit;  // also NaN
-  if (value > kPositionLimit) return kPositionLimit;
-  return static_cast<int>(value);
 }
 
 // One platform's step: move and turn at walls, or blink by the clock of this frame.
@@ -212,11 +208,20 @@ void DrawPlatform(const MovingPlatform& platform, int screenX, int screenY) {
 
 void CarryPlayer(int mode) {
   switch (mode) {
-    case 0: player.exactX -= kPlatformSpeed; break;
-    case 1: player.exactX += kPlatformSpeed; break;
-    case 2: player.exactY -= kPlatformSpeed; break;
-    case 3: player.exactY += kPlatformSpeed; break;
-    default: break;
+    case 0:
+      player.exactX -= kPlatformSpeed;
+      break;
+    case 1:
+      player.exactX += kPlatformSpeed;
+      break;
+    case 2:
+      player.exactY -= kPlatformSpeed;
+      break;
+    case 3:
+      player.exactY += kPlatformSpeed;
+      break;
+    default:
+      break;
   }
 }
 
@@ -249,11 +254,16 @@ void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
 int PlatformPresentAt(int mode, int clock) {
   switch (mode) {
-    case 4: return clock < 120 ? 1 : 0;
-    case 5: return (clock >= 60 && clock < 180) ? 1 : 0;
-    case 6: return (clock >= 120 && clock < 240) ? 1 : 0;
-    case 7: return (clock < 60 || clock >= 180) ? 1 : 0;
-    default: return (mode >= 0 && mode <= 3) ? 1 : 0;
+    case 4:
+      return clock < 120 ? 1 : 0;
+    case 5:
+      return (clock >= 60 && clock < 180) ? 1 : 0;
+    case 6:
+      return (clock >= 120 && clock < 240) ? 1 : 0;
+    case 7:
+      return (clock < 60 || clock >= 180) ? 1 : 0;
+    default:
+      return (mode >= 0 && mode <= 3) ? 1 : 0;
   }
 }
 
@@ -267,17 +277,16 @@ void UpdatePlatforms() {
     DrawPlatform(platform, screenX, screenY);
   }
   mapObjects.platformClock = (mapObjects.platformClock + 1) % kPlatformClockPeriod;
-  // The player's ground probe (PlayerQuery(3)) belongs here once the player update exists;
-  // until then the player counts as off the ground.
-  RidePlatforms(0);
+  // Probed after the platforms moved: a player already standing on the tiles is not taken.
+  RidePlatforms(PlayerQuery(kQueryGround));
 }
 
 void RidePlatforms(int ground) {
   const int wasRiding = player.ridingPlatform;
   bool found = false;
   if ((ground == 0 || wasRiding >= 0) && (player.velY > 0 || player.airborne == 0)) {
-    const int playerX = TruncToInt(player.exactX);
-    const int feet = TruncToInt(player.exactY) + kFeetBelowTop;
+    const int playerX = TruncPixel(player.exactX);
+    const int feet = TruncPixel(player.exactY) + kFeetBelowTop;
     for (int i = 0; i < mapObjects.platformCount && !found; ++i) {
       const MovingPlatform& platform = mapObjects.platforms[i];
       if (!UnderPlayer(platform, playerX, feet)) continue;
@@ -333,9 +342,13 @@ void ApplyBossClear(int k) {
   const BossClear& clear = kBossClears[k];
   if (!OnMap(clear.area, clear.map)) return;
   ClearCells(clear.cleared);
-  // The room stays empty: the enemy bullets and enemy slots are freed and enemyCount,
-  // spawnTimer, spawnedCount and enemyBarTimer zeroed here once those pools exist.
+  // The room stays empty: no bullets, no enemies, no random spawns.
+  for (EnemyBullet& bullet : pools.bullets) bullet.active = 0;
+  pools.liveBullets = 0;
+  ClearEnemyPool();
   mapRecord.randomSpawnAllowed.fill(0);
+  spawnTimer = 0;
+  // enemyBarTimer = 0 joins here once the HUD exists.
 }
 
 void ApplyProgressEdits() {

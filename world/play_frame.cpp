@@ -8,6 +8,7 @@
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "shell/assets.h"
 #include "shell/shell_state.h"
 #include "world/map_objects.h"
@@ -28,8 +29,8 @@ constexpr int kOverlayWaveSteps = 9;
 constexpr int kFirstGlowAttr = 3;
 constexpr int kLastGlowAttr = 5;
 constexpr int kDarknessStrength = 236;
-constexpr int kCandleOffset = 208;     // mask top-left relative to the player's top-left
-constexpr int kCandleSize = 480;       // pixels, square
+constexpr int kCandleOffset = 208;  // mask top-left relative to the player's top-left
+constexpr int kCandleSize = 480;    // pixels, square
 constexpr int kBannerRight = 624;
 constexpr int kBannerTop = 440;
 constexpr int kBannerLastClock = 319;  // frames
@@ -56,8 +57,8 @@ ViewWindow CurrentView() {
 }
 
 bool InObjectWindow(const ViewWindow& view, int column, int row) {
-  return column >= view.column0 && column <= view.column0 + kViewColumns - 1 &&
-         row >= view.row0 && row <= view.row0 + kObjectRows - 1;
+  return column >= view.column0 && column <= view.column0 + kViewColumns - 1 && row >= view.row0 &&
+         row <= view.row0 + kObjectRows - 1;
 }
 
 void DrawAtCell(const ViewWindow& view, int column, int row, int image) {
@@ -89,29 +90,42 @@ void RunLockedDoor() {
 
 void ScenePlay() {
   // 1. UpdatePlayer: the player moves first; every later pass reads its new position.
-  UpdateCamera();             // 2. the view follows the player inside the field
-  DrawBackground();           // 3. the wrapping background at half speed
-  // 4. temporary blocks count down and vanish (the TempBlock pool's countdown).
-  DrawTiles();                // 5. tiles and the glow over attributes 3-5
-  AdvanceOverlayAnimation();  // 6. the glow's frame and bob
-  DrawTreasureBoxes();        // 7. boxes, closed or open
-  DrawGates();                // 8. closed gates
+  // 2. The view follows the player, kept inside the field.
+  UpdateCamera();
+  // 3. The wrapping background at half the camera speed.
+  DrawBackground();
+  // 4. Created and crumbled blocks count down; expired ones empty their cells.
+  UpdateTempBlocks();
+  // 5. The tiles under the view and the glow over attributes 3-5.
+  DrawTiles();
+  // 6. The glow's frame and bob.
+  AdvanceOverlayAnimation();
+  // 7. Treasure boxes, closed or open.
+  DrawTreasureBoxes();
+  // 8. Closed gates.
+  DrawGates();
   // 9. SpawnRandomEnemy(camera.x)
-  UpdatePlatforms();          // 10. platforms move, blink and carry the player
+  // 10. Platforms move, blink and carry the player.
+  UpdatePlatforms();
   // 11. UpdateEnemies
   // 12. UpdateDroppedItems
   // 13. UpdateShots: shots, the magic-sword hit test, enemy bullets, the boss defeat sequence
   // 14. DrawPlayer
-  DrawDarkness();             // 15. dark maps: only the candle light stays bright
+  // 15. Dark maps: only the candle light around the player stays bright.
+  DrawDarkness();
   // 16. DrawHud
-  // 17. DrawEffects
-  DrawAreaBanner();           // 18. the area name after an area change
+  // 17. Sparks, flashes and explosions.
+  DrawEffects();
+  // 18. The area name after an area change.
+  DrawAreaBanner();
   // 19. CheckTreasureBoxes
-  OpenGateAhead();            // 20. a gate the player faces opens with a white flash
-  // 21. the game menu on Status (unless skipFadeOnce or gameOver)
-  // 22. the shot selection window on shotSelectRequest
-  RunFieldEvent();            // 23. the field event the player asked for
-  // 24. the demo-play caption while demoPlay is 1
+  // 20. A gate the player faces opens with a white flash.
+  OpenGateAhead();
+  // 21. The game menu on Status (unless skipFadeOnce or gameOver are set).
+  // 22. The shot selection window on shotSelectRequest.
+  // 23. The field event the player asked for.
+  RunFieldEvent();
+  // 24. The demo-play caption while demoPlay is 1.
 }
 
 void UpdateCamera() {

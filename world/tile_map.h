@@ -6,14 +6,14 @@
 #include <cstdint>
 
 constexpr int kTilePixels = 32;
-constexpr int kMapColumns = 78;   // stored; only the first 76 are playable
-constexpr int kMapRows = 48;      // stored; only the first 47 are playable
+constexpr int kMapColumns = 78;  // stored; only the first 76 are playable
+constexpr int kMapRows = 48;     // stored; only the first 47 are playable
 constexpr int kFieldColumns = 76;
 constexpr int kFieldRows = 47;
-constexpr int kFieldWidth = kFieldColumns * kTilePixels;   // 2432 pixels
-constexpr int kFieldHeight = kFieldRows * kTilePixels;     // 1504 pixels
-constexpr int kTileIdCount = 256;      // ids with an attribute
-constexpr int kTilePictureCount = 224; // ids with a picture in the tile-set sheet
+constexpr int kFieldWidth = kFieldColumns * kTilePixels;  // 2432 pixels
+constexpr int kFieldHeight = kFieldRows * kTilePixels;    // 1504 pixels
+constexpr int kTileIdCount = 256;                         // ids with an attribute
+constexpr int kTilePictureCount = 224;  // ids with a picture in the tile-set sheet
 
 // Tile ids the engine itself writes or draws.
 constexpr int kTileBlock = 1;             // created blocks and crumbled floors

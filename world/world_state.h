@@ -24,8 +24,8 @@ struct Gate {
 };
 
 struct MovingPlatform {
-  int x = 0;  // pixels, left edge
-  int y = 0;  // pixels, top edge
+  int x = 0;        // pixels, left edge
+  int y = 0;        // pixels, top edge
   int mode = 0;     // 0-3 moving left, right, up, down; 4-7 blinking
   int visible = 0;  // 1 after loading; blinking platforms switch it
 };
@@ -49,7 +49,8 @@ constexpr std::array<int, kTilePictureCount> NoTileHandles() {
 // tile id (ids 1-223); -1 is no picture.
 struct MapRecord {
   std::array<int, kMapFlagCount> mapFlags{};  // 0/1
-  std::array<PlacedEnemy, kMaxPlacedEnemies> placedEnemies{};  // spawned by the enemy pool
+  // Cells, held within 2^20 of the field so that pixels made from them cannot overflow.
+  std::array<PlacedEnemy, kMaxPlacedEnemies> placedEnemies{};
   int placedEnemyCount = 0;
   std::array<int, kRandomSpawnKinds> randomSpawnAllowed{};
   int enemySetNumber = 0;  // as the map names it, 1-12

@@ -1,12 +1,13 @@
 // Areas: stage numbering of map names (and the names outside it), the effects of entering an
 // area, the alternative mode's spawn tuning and the name banner.
+#include "world/areas.h"
+
 #include <gtest/gtest.h>
 
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "scenes/title.h"
 #include "tests/world/world_fixture.h"
-#include "world/areas.h"
 #include "world/world_state.h"
 
 namespace {
@@ -18,11 +19,24 @@ TEST(StageIndex, MapNamesNumberIntoTheProgressTables) {
     const char* name;
     int stage;
   } cases[] = {
-      {"Home_1-1", 0},      {"Practice_1-1", 2},  {"Practice_2-2", 5}, {"Slime_3-2", 11},
-      {"Main_1-1", 12},     {"Main_2-1", 13},     {"Main_3-2", 19},    {"Main_5-5", 36},
-      {"Blue_2-9", 54},     {"Dark_1-1", 55},     {"Tower_3-8", 103},  {"Ruins_5-5", 128},
-      {"Seal_6-1", 134},    {"Stone_4-4", 150},   {"Fantasy_3-3", 159}, {"Temple_4-4", 175},
-      {"Earth_1-6", 191},   {"Demo_8-1", 199},
+      {"Home_1-1", 0},
+      {"Practice_1-1", 2},
+      {"Practice_2-2", 5},
+      {"Slime_3-2", 11},
+      {"Main_1-1", 12},
+      {"Main_2-1", 13},
+      {"Main_3-2", 19},
+      {"Main_5-5", 36},
+      {"Blue_2-9", 54},
+      {"Dark_1-1", 55},
+      {"Tower_3-8", 103},
+      {"Ruins_5-5", 128},
+      {"Seal_6-1", 134},
+      {"Stone_4-4", 150},
+      {"Fantasy_3-3", 159},
+      {"Temple_4-4", 175},
+      {"Earth_1-6", 191},
+      {"Demo_8-1", 199},
       // Outside the numbering: the stage every such name shares.
       {"Demo_1-2", kUnnumberedStage},   // would be 200
       {"Earth_9-9", kUnnumberedStage},  // would be 208
@@ -60,7 +74,8 @@ TEST_F(AreaTest, ElementalLabyrinthsMarkTheirVisits) {
   for (const auto& c : cases) {
     progress.areaVisited.fill(0);
     EnterArea(c.prefix);
-    for (int i = 0; i < kAreaFlagCount; ++i) EXPECT_EQ(progress.areaVisited[i], i == c.flag ? 1 : 0) << c.prefix << " " << i;
+    for (int i = 0; i < kAreaFlagCount; ++i)
+      EXPECT_EQ(progress.areaVisited[i], i == c.flag ? 1 : 0) << c.prefix << " " << i;
   }
   progress.areaVisited.fill(0);
   progress.bossDefeated.fill(1);

@@ -1,15 +1,17 @@
 // The map file: writing then reading gives back every field, the bytes sit where the format
 // puts them, and every kind of damaged file is refused without reading past its end.
+#include "world/map_file.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "platform/kit.h"
 #include "shell/shell_state.h"
 #include "tests/world/world_fixture.h"
-#include "world/map_file.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ MapBuilder FullMap() {
   MapBuilder map;
   map.TileSet("chip_表.png").Background("bg_cave.png").Music("BGM_Dungeon.mp3");
   for (int column = 0; column < kMapColumns; ++column) {
-    for (int row = 0; row < kMapRows; ++row) map.Tile(column, row, (column * 7 + row * 3) % 300 - 20);
+    for (int row = 0; row < kMapRows; ++row)
+      map.Tile(column, row, (column * 7 + row * 3) % 300 - 20);
   }
   for (int id = 0; id < kTileIdCount; ++id) map.Attr(id, (id * 5) % 17 - 2);
   for (int i = 0; i < kMaxPlacedEnemies; ++i) map.Enemy(i % 76, i % 47, i % 16);
@@ -41,7 +44,8 @@ void ExpectSameMap(const MapData& expected, const MapData& actual) {
     ASSERT_EQ(actual.tiles.cells[i], expected.tiles.cells[i])
         << "cell column " << i / kMapRows << " row " << i % kMapRows;
   }
-  for (int id = 0; id < kTileIdCount; ++id) ASSERT_EQ(actual.attrs.attr[id], expected.attrs.attr[id]) << "attribute of id " << id;
+  for (int id = 0; id < kTileIdCount; ++id)
+    ASSERT_EQ(actual.attrs.attr[id], expected.attrs.attr[id]) << "attribute of id " << id;
   ASSERT_EQ(actual.enemyCount, expected.enemyCount);
   for (int i = 0; i < expected.enemyCount; ++i) {
     EXPECT_EQ(actual.enemies[i].column, expected.enemies[i].column) << "enemy " << i;
@@ -72,7 +76,8 @@ void ExpectSameMap(const MapData& expected, const MapData& actual) {
 
 int IntAt(const std::string& bytes, std::size_t offset) {
   uint32_t raw = 0;
-  for (int i = 0; i < 4; ++i) raw |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    raw |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
   return static_cast<int>(raw);
 }
 
@@ -83,7 +88,8 @@ void PutIntAt(std::string* bytes, std::size_t offset, int value) {
 
 // Offsets of a small map's fields, computed from the format for the builder below.
 struct SmallMapLayout {
-  std::size_t grid, attrs, enemyCount, spawnFlags, enemySet, boxCount, gates, platformCount, flags, end;
+  std::size_t grid, attrs, enemyCount, spawnFlags, enemySet, boxCount, gates, platformCount, flags,
+      end;
 };
 
 constexpr int kSmallEnemies = 2;
@@ -123,9 +129,9 @@ TEST(MapFile, WritingThenReadingGivesBackEveryField) {
   ASSERT_EQ(DecodeMapFile(map.Bytes(), &read), MapFileStatus::kOk);
   ExpectSameMap(map.Data(), read);
   EXPECT_EQ(static_cast<int>(map.Bytes().size()),
-            kMaxMapFileBytes - 3 * kMaxMapAssetName + static_cast<int>(map.Data().tileSetName.size() +
-                                                                      map.Data().backgroundName.size() +
-                                                                      map.Data().musicName.size()))
+            kMaxMapFileBytes - 3 * kMaxMapAssetName +
+                static_cast<int>(map.Data().tileSetName.size() + map.Data().backgroundName.size() +
+                                 map.Data().musicName.size()))
       << "a full map is the largest file apart from its names";
 }
 
@@ -169,13 +175,14 @@ TEST(MapFile, EveryCutOffFileIsRefused) {
   const std::string bytes = map.Bytes();
   const SmallMapLayout l = LayoutOf(map.Data());
   std::vector<std::size_t> cuts;
-  for (std::size_t at = 0; at < l.grid + 8; ++at) cuts.push_back(at);           // names
+  for (std::size_t at = 0; at < l.grid + 8; ++at) cuts.push_back(at);  // names
   for (std::size_t at = l.grid + 8; at < l.enemyCount; at += 257) cuts.push_back(at);
   for (std::size_t at = l.enemyCount - 2; at < l.end; ++at) cuts.push_back(at);  // the tail
   for (const std::size_t cut : cuts) {
     MapData read;
     read.enemyCount = 77;
-    ASSERT_EQ(DecodeMapFile(std::string_view(bytes).substr(0, cut), &read), MapFileStatus::kTruncated)
+    ASSERT_EQ(DecodeMapFile(std::string_view(bytes).substr(0, cut), &read),
+              MapFileStatus::kTruncated)
         << "cut at " << cut;
     EXPECT_EQ(read.enemyCount, 0) << "a refused file leaves an empty map";
   }
@@ -189,33 +196,48 @@ struct Corruption {
 
 TEST(MapFile, DamagedFilesAreRefusedAsAWhole) {
   const Corruption corruptions[] = {
-      {"negative tile-set name length", [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 4, -1); },
+      {"negative tile-set name length",
+       [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 4, -1); },
        MapFileStatus::kBadNameLength},
-      {"most negative name length", [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 4, INT_MIN); },
+      {"most negative name length",
+       [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 4, INT_MIN); },
        MapFileStatus::kBadNameLength},
       {"name length 256", [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 4, 256); },
        MapFileStatus::kBadNameLength},
-      {"huge background name length", [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 18, INT_MAX); },
+      {"huge background name length",
+       [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 18, INT_MAX); },
        MapFileStatus::kBadNameLength},
-      {"name length past the end", [](std::string* b, const SmallMapLayout&) { PutIntAt(b, 4, 255); b->resize(200); },
+      {"name length past the end",
+       [](std::string* b, const SmallMapLayout&) {
+         PutIntAt(b, 4, 255);
+         b->resize(200);
+       },
        MapFileStatus::kTruncated},
-      {"129 enemies", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount, 129); },
+      {"129 enemies",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount, 129); },
        MapFileStatus::kTooManyEnemies},
-      {"negative enemy count", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount, -1); },
+      {"negative enemy count",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount, -1); },
        MapFileStatus::kTooManyEnemies},
-      {"enemy template 16", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount + 12, 16); },
+      {"enemy template 16",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount + 12, 16); },
        MapFileStatus::kBadEnemyTemplate},
-      {"enemy template -1", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount + 12, -1); },
+      {"enemy template -1",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.enemyCount + 12, -1); },
        MapFileStatus::kBadEnemyTemplate},
       {"17 boxes", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.boxCount, 17); },
        MapFileStatus::kTooManyBoxes},
-      {"negative box count", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.boxCount, INT_MIN); },
+      {"negative box count",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.boxCount, INT_MIN); },
        MapFileStatus::kTooManyBoxes},
-      {"65 platforms", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.platformCount, 65); },
+      {"65 platforms",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.platformCount, 65); },
        MapFileStatus::kTooManyPlatforms},
-      {"negative platform count", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.platformCount, -5); },
+      {"negative platform count",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.platformCount, -5); },
        MapFileStatus::kTooManyPlatforms},
-      {"16 boxes but only 3 stored", [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.boxCount, 16); },
+      {"16 boxes but only 3 stored",
+       [](std::string* b, const SmallMapLayout& l) { PutIntAt(b, l.boxCount, 16); },
        MapFileStatus::kTruncated},
   };
   const MapBuilder map = SmallMap();
@@ -230,12 +252,44 @@ TEST(MapFile, DamagedFilesAreRefusedAsAWhole) {
   }
 }
 
+TEST(MapFile, RandomDamageNeverReadsPastTheFileOrTheTables) {
+  const MapBuilder map = SmallMap();
+  const std::string original = map.Bytes();
+  const SmallMapLayout layout = LayoutOf(map.Data());
+  std::mt19937 random(1234);
+  // Damage lands where lengths and counts live: the names and everything after the grid.
+  std::uniform_int_distribution<std::size_t> head(0, layout.grid + 3);
+  std::uniform_int_distribution<std::size_t> tail(layout.enemyCount, original.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = original;
+    for (int hit = 0; hit < 3; ++hit) {
+      const std::size_t at = (random() % 2 == 0) ? head(random) : tail(random);
+      bytes[at] = static_cast<char>(byte(random));
+    }
+    if (round % 5 == 0) bytes.resize(random() % bytes.size());
+    MapData read;
+    if (DecodeMapFile(bytes, &read) != MapFileStatus::kOk) continue;
+    ASSERT_GE(read.enemyCount, 0);
+    ASSERT_LE(read.enemyCount, kMaxPlacedEnemies);
+    ASSERT_LE(read.boxCount, kMaxTreasureBoxes);
+    ASSERT_LE(read.platformCount, kMaxPlatforms);
+    ASSERT_LE(read.tileSetName.size(), 255u);
+  }
+}
+
 TEST(MapFile, PictureAndMusicNamesMustStayInTheirFolders) {
-  const char* refused[] = {"..\\save\\SaveData01.sav", "a/b.png", "c:x.png", "x\\y.png", "..png",
-                           "bad\x01.png", "\x95"};  // the last: a lead byte with no trail
+  const char* refused[] = {"..\\save\\SaveData01.sav",
+                           "a/b.png",
+                           "c:x.png",
+                           "x\\y.png",
+                           "..png",
+                           "bad\x01.png",
+                           "\x95"};  // the last: a lead byte with no trail
   for (const char* name : refused) {
     MapData read;
-    EXPECT_EQ(DecodeMapFile(MapBuilder().Background(name).Bytes(), &read), MapFileStatus::kUnsafeName)
+    EXPECT_EQ(DecodeMapFile(MapBuilder().Background(name).Bytes(), &read),
+              MapFileStatus::kUnsafeName)
         << name;
   }
   // A double-byte character whose trail byte is '\' is one character, not a separator.

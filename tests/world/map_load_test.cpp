@@ -1,21 +1,24 @@
 // Loading maps: the records a load fills, pictures and music that reload only when they change,
 // refused maps that leave an empty world, moving to the neighbouring map at the field's edges,
 // and the alternative mode's map files.
+#include "world/map_load.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 
+#include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "scenes/title.h"
 #include "shell/assets.h"
 #include "shell/shell_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/areas.h"
-#include "world/map_load.h"
 #include "world/play_frame.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
@@ -45,7 +48,8 @@ class MapLoadTest : public WorldTest {};
 
 TEST_F(MapLoadTest, LoadFillsTheWorldRecords) {
   MapBuilder map;
-  map.Tile(3, 4, 17).Attr(17, 12).Enemy(5, 6, 11).RandomSpawn(2, 1).EnemySet(4);
+  map.Tile(3, 4, 17).Attr(17, 12).Enemy(5, 6, 11).Enemy(INT_MAX, INT_MIN, 0);
+  map.RandomSpawn(2, 1).EnemySet(4);
   map.Box(1, 2, 30).Box(7, 8, 5);
   map.Gate(0, 20, 21, 1).Gate(1, 22, 23, 7);
   map.Platform(10, 11, 1).Platform(-2, 3, 6);
@@ -55,8 +59,12 @@ TEST_F(MapLoadTest, LoadFillsTheWorldRecords) {
   EXPECT_EQ(mapRecord.loadStatus, MapFileStatus::kOk);
   EXPECT_EQ(TileIdAt(3, 4), 17);
   EXPECT_EQ(CellAttr(3, 4), 12);
-  ASSERT_EQ(mapRecord.placedEnemyCount, 1);
+  ASSERT_EQ(mapRecord.placedEnemyCount, 2);
+  EXPECT_EQ(mapRecord.placedEnemies[0].column, 5);
+  EXPECT_EQ(mapRecord.placedEnemies[0].row, 6);
   EXPECT_EQ(mapRecord.placedEnemies[0].templateSlot, 11);
+  EXPECT_EQ(mapRecord.placedEnemies[1].column, 1 << 20) << "far cells are held near the field";
+  EXPECT_EQ(mapRecord.placedEnemies[1].row, -(1 << 20));
   EXPECT_EQ(mapRecord.randomSpawnAllowed[2], 1);
   EXPECT_EQ(mapRecord.enemySetNumber, 4);
   ASSERT_EQ(mapObjects.boxCount, 2);
@@ -81,7 +89,23 @@ TEST_F(MapLoadTest, ALoadStartsFromEmptyRecords) {
   ASSERT_EQ(Load("Main_1-1"), 1);
   mapObjects.platformClock = 100;
   overlayAnim = OverlayAnimation{4, 3, 5, -1, 7};
+  pools.items[3].active = 1;
+  pools.liveItems = 1;
+  pools.blocks[2] = {1, 1, 30, kBlockCreated, 1};
+  pools.liveBlocks = 1;
+  pools.createdBlocks = 1;
+  enemies[4].life = 20;
+  enemyCount = 1;
+  spawnTimer = 55;
   ASSERT_EQ(Load("Main_2-1"), 1);
+  EXPECT_EQ(pools.items[3].active, 0);
+  EXPECT_EQ(pools.liveItems, 0);
+  EXPECT_EQ(pools.blocks[2].active, 0);
+  EXPECT_EQ(pools.liveBlocks, 0);
+  EXPECT_EQ(pools.createdBlocks, 0);
+  EXPECT_EQ(enemies[4].life, 0);
+  EXPECT_EQ(enemyCount, 0);
+  EXPECT_EQ(spawnTimer, 0);
   EXPECT_EQ(TileIdAt(1, 1), 0);
   EXPECT_EQ(mapObjects.boxCount, 0);
   EXPECT_EQ(mapObjects.boxes[0].column, 0);
@@ -93,8 +117,15 @@ TEST_F(MapLoadTest, ALoadStartsFromEmptyRecords) {
 }
 
 TEST_F(MapLoadTest, RefusedMapsLeaveAnEmptyWorld) {
-  const MapBuilder good = MapBuilder().Tile(1, 1, 5).Attr(0, 10).Attr(5, 12).Box(2, 2, 0)
-                              .Gate(0, 4, 4).Platform(3, 3, 0).Flag(1).RandomSpawn(0, 1);
+  const MapBuilder good = MapBuilder()
+                              .Tile(1, 1, 5)
+                              .Attr(0, 10)
+                              .Attr(5, 12)
+                              .Box(2, 2, 0)
+                              .Gate(0, 4, 4)
+                              .Platform(3, 3, 0)
+                              .Flag(1)
+                              .RandomSpawn(0, 1);
   SaveMap("Main_1-1", good);
   std::string truncated = good.Bytes();
   truncated.resize(truncated.size() - 1);
@@ -114,7 +145,10 @@ TEST_F(MapLoadTest, RefusedMapsLeaveAnEmptyWorld) {
       {"..\\map\\Main_4-1", MapFileStatus::kUnsafeName},
       {"C:Main_4-1", MapFileStatus::kUnsafeName},
   };
-  const uint32_t emptyGrid = [] { ResetTileMap(); return TileMapHash(); }();
+  const uint32_t emptyGrid = [] {
+    ResetTileMap();
+    return TileMapHash();
+  }();
   for (const Case& c : cases) {
     ASSERT_EQ(Load("Main_1-1"), 1);
     const int stage = areaState.stageIndex;
@@ -136,8 +170,13 @@ TEST_F(MapLoadTest, RefusedMapsLeaveAnEmptyWorld) {
 TEST_F(MapLoadTest, BadTileIdsLoadButIndexNothing) {
   MapBuilder map;
   for (int id = 0; id < kTileIdCount; ++id) map.Attr(id, 11);
-  map.TileSet("tiles.png").Tile(1, 1, 256).Tile(2, 1, -1).Tile(3, 1, INT_MAX).Tile(4, 1, INT_MIN)
-      .Tile(5, 1, 240).Attr(240, 12);
+  map.TileSet("tiles.png")
+      .Tile(1, 1, 256)
+      .Tile(2, 1, -1)
+      .Tile(3, 1, INT_MAX)
+      .Tile(4, 1, INT_MIN)
+      .Tile(5, 1, 240)
+      .Attr(240, 12);
   WriteSolidPng("data/tiles.png", 256, 896, kRed);
   SaveMap("Main_1-1", map);
   ASSERT_EQ(Load("Main_1-1"), 1);
@@ -231,7 +270,8 @@ struct EdgeCase {
 };
 
 TEST_F(MapLoadTest, WalkingOffTheFieldLoadsTheNeighbourAndWraps) {
-  for (const char* name : {"Main_2-3", "Main_3-3", "Main_2-2", "Main_1-3", "Main_2-4", "Main_3-4"}) {
+  for (const char* name :
+       {"Main_2-3", "Main_3-3", "Main_2-2", "Main_1-3", "Main_2-4", "Main_3-4"}) {
     SaveMap(name, MapBuilder());
   }
   const EdgeCase cases[] = {
@@ -252,16 +292,25 @@ TEST_F(MapLoadTest, WalkingOffTheFieldLoadsTheNeighbourAndWraps) {
     player.velY = 3.0;
     player.shotCooldown = 9;
     player.shotRepeat = 1;
+    pools.shots[7].active = 1;
+    pools.liveShots = 1;
+    pools.effects[0].active = 1;
+    pools.liveEffects = 1;
     const int changed = ChangeMapAtEdge(0);
     const TextBuffer expected = c.expectedMap != nullptr ? c.expectedMap : c.from;
-    EXPECT_EQ(changed, c.expectedMap != nullptr ? 1 : 0) << c.from << " " << c.posX << "," << c.posY;
+    EXPECT_EQ(changed, c.expectedMap != nullptr ? 1 : 0)
+        << c.from << " " << c.posX << "," << c.posY;
     EXPECT_EQ(mapNames.currentMapName, expected);
     EXPECT_EQ(player.posX, c.expectedX) << expected;
     EXPECT_EQ(player.posY, c.expectedY) << expected;
     if (c.expectedMap == nullptr) {
       EXPECT_EQ(player.shotCooldown, 9);
+      EXPECT_EQ(pools.liveShots, 1);
       continue;
     }
+    EXPECT_EQ(pools.shots[7].active, 0) << "no shot crosses into the next map";
+    EXPECT_EQ(pools.liveShots, 0);
+    EXPECT_EQ(pools.liveEffects, 0);
     EXPECT_EQ(player.exactX, c.expectedX) << "the exact position follows the integer one";
     EXPECT_EQ(player.exactY, c.expectedY);
     EXPECT_EQ(player.shotCooldown, 0);

@@ -1,21 +1,24 @@
 // Map objects: platforms turning at walls and ceilings, blinking windows, riding and losing a
 // platform, gates opening in front of the player, and the map edits of gates, bosses and
 // progress applied on every load.
+#include "world/map_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "shell/assets.h"
 #include "shell/shell_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/areas.h"
-#include "world/map_objects.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
@@ -58,7 +61,7 @@ class PlatformTest : public WorldTest {
 };
 
 TEST_F(PlatformTest, HorizontalPlatformsStepBackAtWallsAndTurn) {
-  SetTileId(5, 2, 51);    // x 160-191
+  SetTileId(5, 2, 51);        // x 160-191
   SetTileId(10, 2, kWallId);  // x 320-351
   MovingPlatform& left = AddPlatform(192, 64, 0);
   MovingPlatform& right = AddPlatform(288, 64, 1);
@@ -73,7 +76,7 @@ TEST_F(PlatformTest, HorizontalPlatformsStepBackAtWallsAndTurn) {
 }
 
 TEST_F(PlatformTest, VerticalPlatformsTurnWithoutSteppingBack) {
-  SetTileId(2, 3, kWallId);  // ceiling, y 96-127
+  SetTileId(2, 3, kWallId);   // ceiling, y 96-127
   SetTileId(4, 10, kWallId);  // floor, y 320-351
   MovingPlatform& rising = AddPlatform(64, 128, 2);
   MovingPlatform& sinking = AddPlatform(128, 288, 3);
@@ -214,6 +217,21 @@ TEST_F(PlatformTest, GroundAndRisingPlayersAreNotTaken) {
   EXPECT_EQ(player.velY, -5.0);
 }
 
+TEST_F(PlatformTest, APlayerOnTheTilesBesideAPlatformTopIsNotTaken) {
+  SetTileId(9, 20, kWallId);  // the floor under both feet, top at y 640
+  SetTileId(10, 20, kWallId);
+  AddPlatform(340, 640, 4);
+  player.exactX = 300;
+  player.exactY = 576;
+  player.airborne = 0;
+  UpdatePlatforms();
+  EXPECT_EQ(player.ridingPlatform, -1);
+  player.ridingPlatform = 0;
+  mapObjects.platformClock = 0;
+  UpdatePlatforms();
+  EXPECT_EQ(player.ridingPlatform, 0) << "a rider stays on its platform";
+}
+
 TEST_F(PlatformTest, ABlinkingPlatformThatVanishesDropsThePlayer) {
   AddPlatform(320, 640, 4);
   mapObjects.platformClock = 119;
@@ -270,6 +288,8 @@ TEST_F(GateTest, AGateOpensWhenThePlayerFacesItAtCloseRange) {
 }
 
 TEST_F(GateTest, OpeningFlashesWhiteAndStaysOpenAfterAReload) {
+  RecreateScreenImage(&shell.screenSnapshot);  // made at start-up in the game
+  RecreateScreenImage(&shell.fadeTarget);
   SaveRuinsMap();
   ASSERT_EQ(Load("Ruins_1-4"), 1);
   const int stage = areaState.stageIndex;
@@ -322,8 +342,8 @@ class MapEditTest : public WorldTest {
   void ExpectCleared(const CellRect& rect, const std::string& what) {
     for (int column = rect.column0 - 1; column <= rect.column1 + 1; ++column) {
       for (int row = rect.row0 - 1; row <= rect.row1 + 1; ++row) {
-        const bool inside = column >= rect.column0 && column <= rect.column1 &&
-                            row >= rect.row0 && row <= rect.row1;
+        const bool inside = column >= rect.column0 && column <= rect.column1 && row >= rect.row0 &&
+                            row <= rect.row1;
         ASSERT_EQ(TileIdAt(column, row), inside ? 0 : kWallId)
             << what << ": cell (" << column << ", " << row << ")";
       }
@@ -413,6 +433,29 @@ TEST_F(MapEditTest, BeatenBossesOpenTheirRoomsAndKeepThemEmpty) {
   }
 }
 
+TEST_F(MapEditTest, ABeatenBossLeavesItsRoomEmpty) {
+  SaveWalledMap("Slime_1-2", {21, 36, 21, 40});
+  ASSERT_EQ(Load("Slime_1-2"), 1);
+  enemies[3].life = 40;
+  enemyCount = 1;
+  spawnTimer = 30;
+  pools.bullets[9].active = 1;
+  pools.liveBullets = 1;
+  progress.bossDefeated[1] = 1;
+  ApplyBossClear(1);  // another boss's room
+  EXPECT_EQ(enemyCount, 1);
+  EXPECT_EQ(pools.liveBullets, 1);
+  progress.bossDefeated[0] = 1;
+  ApplyBossClear(0);
+  EXPECT_EQ(TileIdAt(21, 38), 0);
+  EXPECT_EQ(enemies[3].life, 0);
+  EXPECT_EQ(enemyCount, 0);
+  EXPECT_EQ(spawnTimer, 0);
+  EXPECT_EQ(pools.bullets[9].active, 0);
+  EXPECT_EQ(pools.liveBullets, 0);
+  EXPECT_EQ(mapRecord.randomSpawnAllowed[0], 0);
+}
+
 TEST_F(MapEditTest, ProgressShowsOnItsMapsOnEveryLoad) {
   struct TileWrite {
     int column, row, id;
@@ -422,23 +465,56 @@ TEST_F(MapEditTest, ProgressShowsOnItsMapsOnEveryLoad) {
     std::function<void()> reach;
     std::vector<TileWrite> tiles;
   } cases[] = {
-      {"Home_1-1", [] { progress.bossDefeated[0] = 1; },
-       {{45, 45, 43}, {46, 45, 4}, {47, 45, 6}, {48, 45, 40}, {45, 46, 51}, {46, 46, 0}, {47, 46, 0}, {48, 46, 48}}},
-      {"Blue_2-1", [] { progress.bossDefeated[1] = 1; }, {{71, 8, 209}, {71, 9, 217}, {68, 8, 192}, {68, 9, 200}}},
-      {"Dark_1-2", [] { progress.bossDefeated[2] = 1; }, {{72, 39, 209}, {72, 40, 217}, {70, 39, 192}, {70, 40, 200}}},
-      {"Tower_2-5", [] { progress.bossDefeated[3] = 1; }, {{45, 28, 209}, {45, 29, 217}, {43, 28, 192}, {43, 29, 200}}},
-      {"Ruins_1-5", [] { progress.bossDefeated[4] = 1; }, {{9, 20, 209}, {9, 21, 217}, {7, 20, 192}, {7, 21, 200}}},
+      {"Home_1-1",
+       [] { progress.bossDefeated[0] = 1; },
+       {{45, 45, 43},
+        {46, 45, 4},
+        {47, 45, 6},
+        {48, 45, 40},
+        {45, 46, 51},
+        {46, 46, 0},
+        {47, 46, 0},
+        {48, 46, 48}}},
+      {"Blue_2-1",
+       [] { progress.bossDefeated[1] = 1; },
+       {{71, 8, 209}, {71, 9, 217}, {68, 8, 192}, {68, 9, 200}}},
+      {"Dark_1-2",
+       [] { progress.bossDefeated[2] = 1; },
+       {{72, 39, 209}, {72, 40, 217}, {70, 39, 192}, {70, 40, 200}}},
+      {"Tower_2-5",
+       [] { progress.bossDefeated[3] = 1; },
+       {{45, 28, 209}, {45, 29, 217}, {43, 28, 192}, {43, 29, 200}}},
+      {"Ruins_1-5",
+       [] { progress.bossDefeated[4] = 1; },
+       {{9, 20, 209}, {9, 21, 217}, {7, 20, 192}, {7, 21, 200}}},
       {"Practice_1-1", [] { progress.areaVisited[0] = 1; }, {{2, 43, 208}, {2, 44, 216}}},
-      {"Main_4-4", [] { progress.areaVisited[1] = 1; }, {{18, 16, 177}, {18, 17, 185}, {16, 16, 192}, {16, 17, 200}}},
-      {"Main_4-4", [] { progress.areaVisited[2] = 1; }, {{26, 16, 179}, {26, 17, 187}, {28, 16, 192}, {28, 17, 200}}},
-      {"Main_4-4", [] { progress.areaVisited[3] = 1; }, {{43, 16, 178}, {43, 17, 186}, {41, 16, 192}, {41, 17, 200}}},
-      {"Main_4-4", [] { progress.areaVisited[4] = 1; }, {{51, 16, 176}, {51, 17, 184}, {53, 16, 192}, {53, 17, 200}}},
+      {"Main_4-4",
+       [] { progress.areaVisited[1] = 1; },
+       {{18, 16, 177}, {18, 17, 185}, {16, 16, 192}, {16, 17, 200}}},
+      {"Main_4-4",
+       [] { progress.areaVisited[2] = 1; },
+       {{26, 16, 179}, {26, 17, 187}, {28, 16, 192}, {28, 17, 200}}},
+      {"Main_4-4",
+       [] { progress.areaVisited[3] = 1; },
+       {{43, 16, 178}, {43, 17, 186}, {41, 16, 192}, {41, 17, 200}}},
+      {"Main_4-4",
+       [] { progress.areaVisited[4] = 1; },
+       {{51, 16, 176}, {51, 17, 184}, {53, 16, 192}, {53, 17, 200}}},
       {"Main_4-4",
        [] {
-         for (const ItemSlot item : {FireRuby, AquaSapphire, WindEmerald, EarthDiamond}) progress.items[item] = 1;
+         for (const ItemSlot item : {FireRuby, AquaSapphire, WindEmerald, EarthDiamond})
+           progress.items[item] = 1;
        },
-       {{32, 19, 23}, {33, 19, 23}, {34, 19, 23}, {35, 19, 23}, {36, 19, 23}, {37, 19, 23},
-        {36, 17, 209}, {36, 18, 217}, {33, 17, 192}, {33, 18, 200}}},
+       {{32, 19, 23},
+        {33, 19, 23},
+        {34, 19, 23},
+        {35, 19, 23},
+        {36, 19, 23},
+        {37, 19, 23},
+        {36, 17, 209},
+        {36, 18, 217},
+        {33, 17, 192},
+        {33, 18, 200}}},
   };
   for (const auto& c : cases) {
     ResetGame();
@@ -460,8 +536,9 @@ TEST_F(MapEditTest, ProgressShowsOnItsMapsOnEveryLoad) {
       changed = 0;
       for (const int id : tileMap.cells) changed += id != kWallId;
     }
-    EXPECT_EQ(changed, static_cast<int>(std::count_if(c.tiles.begin(), c.tiles.end(),
-                                                      [](const TileWrite& w) { return w.id != kWallId; })))
+    EXPECT_EQ(changed,
+              static_cast<int>(std::count_if(c.tiles.begin(), c.tiles.end(),
+                                             [](const TileWrite& w) { return w.id != kWallId; })))
         << c.map << ": nothing else changes";
   }
 }

@@ -1,27 +1,29 @@
 // The play frame: camera clamps, the wrapping background, boxes and gates in the view window,
 // the glow animation, the banner's fade, the locked door, golden frames of whole play frames
 // (tiles, glow, objects, banner, darkness), and the world's part of the state dump.
+#include "world/play_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <functional>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/json_writer.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "shell/assets.h"
 #include "shell/shell_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/map_load.h"
-#include "world/play_frame.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
@@ -36,8 +38,8 @@ constexpr uint32_t kGreen = 0x00FF00;  // transparent in every picture
 uint32_t ScreenAt(int x, int y) { return platform::BackBufferPixels()[y * 640 + x] & 0xFFFFFF; }
 
 uint32_t BackgroundColour(int x, int y) {
-  return (static_cast<uint32_t>(x * 255 / 639) << 16) | (static_cast<uint32_t>(y * 255 / 479) << 8) |
-         0x40;
+  return (static_cast<uint32_t>(x * 255 / 639) << 16) |
+         (static_cast<uint32_t>(y * 255 / 479) << 8) | 0x40;
 }
 
 // A colour per sheet cell that is never the transparent green.
@@ -75,9 +77,8 @@ class PlayFrameTest : public WorldTest {
     WritePng("data/st_field_icon.png", 256, 32, SheetPattern(32, 32, 8, 4));
     WritePng("data/tiles.png", 256, 896, SheetPattern(32, 32, 8, 5));
     WritePng("data/bg.png", 640, 480, BackgroundColour);
-    WritePng("data/MapName_Main.png", 120, 24, [](int x, int y) {
-      return ((x / 6 + y / 6) % 2) ? 0xFFFFFFu : kGreen;
-    });
+    WritePng("data/MapName_Main.png", 120, 24,
+             [](int x, int y) { return ((x / 6 + y / 6) % 2) ? 0xFFFFFFu : kGreen; });
     // The candle: dark in the middle, brightening outwards.
     WritePng("data/mask_candle01.png", 480, 480, [](int x, int y) {
       const int dx = x - 240;
@@ -135,8 +136,8 @@ TEST_F(PlayFrameTest, CameraFollowsThePlayerInsideTheField) {
   const struct {
     int x, y, cameraX, cameraY;
   } cases[] = {
-      {0, 0, 0, 0},          {2400, 1500, 1792, 1024}, {388, 258, 100, 50},
-      {288, 208, 0, 0},      {2080, 1232, 1792, 1024}, {2079, 1231, 1791, 1023},
+      {0, 0, 0, 0},           {2400, 1500, 1792, 1024},    {388, 258, 100, 50},
+      {288, 208, 0, 0},       {2080, 1232, 1792, 1024},    {2079, 1231, 1791, 1023},
       {-5000, 9000, 0, 1024}, {INT_MAX, INT_MIN, 1792, 0}, {INT_MIN, INT_MAX, 0, 1024},
   };
   for (const auto& c : cases) {
@@ -153,8 +154,10 @@ TEST_F(PlayFrameTest, BackgroundWrapsAtHalfTheCameraSpeed) {
   ASSERT_NE(mapRecord.backgroundHandle, -1);
   const struct {
     int cameraX, cameraY, flat;
-  } cases[] = {{0, 0, 0}, {412, 292, 0}, {1792, 1024, 0}, {1280, 960, 0}, {412, 292, 1}, {1792, 1024, 1}};
-  const int points[][2] = {{0, 0}, {639, 479}, {100, 50}, {500, 400}, {639, 0}, {0, 479}, {320, 240}};
+  } cases[] = {{0, 0, 0},      {412, 292, 0}, {1792, 1024, 0},
+               {1280, 960, 0}, {412, 292, 1}, {1792, 1024, 1}};
+  const int points[][2] = {{0, 0},   {639, 479}, {100, 50}, {500, 400},
+                           {639, 0}, {0, 479},   {320, 240}};
   for (const auto& c : cases) {
     camera = {c.cameraX, c.cameraY};
     mapRecord.mapFlags[kMapFlagFlatBackground] = c.flat;
@@ -251,14 +254,34 @@ TEST_F(PlayFrameTest, BannerFadesInHoldsAndFadesOut) {
   EXPECT_EQ(areaBanner.clock, -1);
 }
 
+TEST_F(PlayFrameTest, ABlockOnItsLastFrameVanishesBeforeTheTilesAreDrawn) {
+  WriteSolidPng("data/tiles.png", 256, 896, 0xC08040);
+  SaveMap("Main_1-1", MapBuilder().TileSet("tiles.png"));
+  ASSERT_EQ(Load("Main_1-1"), 1);
+  SetTileId(3, 4, kTileBlock);
+  SetTileId(5, 4, kTileBlock);
+  pools.blocks[0] = {3, 4, 1, kBlockCreated, 1};
+  pools.blocks[1] = {5, 4, 2, kBlockCrumbled, 1};
+  pools.liveBlocks = 2;
+  pools.createdBlocks = 1;
+  ClearScreen();
+  ScenePlay();
+  EXPECT_EQ(TileIdAt(3, 4), 0);
+  EXPECT_EQ(ScreenAt(3 * 32 + 16, 4 * 32 + 16), 0u) << "not drawn in the frame it vanishes";
+  EXPECT_EQ(TileIdAt(5, 4), kTileBlock);
+  EXPECT_EQ(ScreenAt(5 * 32 + 16, 4 * 32 + 16), 0xC08040u);
+  EXPECT_EQ(pools.liveBlocks, 1);
+  EXPECT_EQ(pools.createdBlocks, 0);
+}
+
 TEST_F(PlayFrameTest, TheLockedDoorTakesAKeyOrStaysShut) {
   const struct {
     int keys, skipFadeOnce, event;
     int keysAfter, eventAfter;
   } cases[] = {
-      {2, 0, 9, 1, 0}, {1, 0, 9, 0, 0}, {0, 0, 9, 0, 0},
-      {2, 1, 9, 2, 9},  // the frame after a fade request holds events back
-      {2, 0, 5, 2, 5},  // other events belong to their scenes
+      {2, 0, 9, 1, 0},   {1, 0, 9, 0, 0},
+      {0, 0, 9, 0, 0},   {2, 1, 9, 2, 9},  // the frame after a fade request holds events back
+      {2, 0, 5, 2, 5},                     // other events belong to their scenes
       {2, 0, 10, 2, 10},
   };
   for (const auto& c : cases) {
@@ -327,17 +350,23 @@ TEST_F(PlayFrameTest, StateDumpNamesTheMapAreaAndObjects) {
   json.EndObject();
   const std::string& text = json.Text();
   const std::string area = platform::SjisToUtf8("はじまりの迷宮");
-  EXPECT_NE(text.find("\"map\": {\"name\": \"Main_3-2\", \"area\": \"" + area + "\", \"stageIndex\": 19"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\"map\": {\"name\": \"Main_3-2\", \"area\": \"" + area + "\", \"stageIndex\": 19"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\"MapFlags\": [0, 1, 0, 0, 0, 0, 0, 0]"), std::string::npos) << text;
   EXPECT_NE(text.find("\"camera\": {\"x\": 64, \"y\": 32}"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"boxes\": [{\"slot\": 0, \"column\": 4, \"row\": 5, \"contents\": 6, \"closed\": 1}]"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          "\"boxes\": [{\"slot\": 0, \"column\": 4, \"row\": 5, \"contents\": 6, \"closed\": 1}]"),
+      std::string::npos)
       << text;
-  EXPECT_NE(text.find("{\"slot\": 2, \"column\": 7, \"row\": 8, \"closed\": 1}"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"platforms\": [{\"slot\": 0, \"x\": 32, \"y\": 64, \"mode\": 3, \"visible\": 1}]"),
-            std::string::npos)
+  EXPECT_NE(text.find("{\"slot\": 2, \"column\": 7, \"row\": 8, \"closed\": 1}"), std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find(
+          "\"platforms\": [{\"slot\": 0, \"x\": 32, \"y\": 64, \"mode\": 3, \"visible\": 1}]"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\"gridHash\": " + std::to_string(TileMapHash())), std::string::npos) << text;
 }

@@ -1,10 +1,10 @@
 // The tile grid: attribute lookups at the field's edges, tile ids outside the table, direct
 // cell access outside the grid, and the inclusive box test.
+#include "world/tile_map.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "world/tile_map.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ TEST_F(TileMapTest, AttributeAtPixelFollowsTheCellAndStopsAtTheField) {
   struct Case {
     int x, y, expected;
   } cases[] = {
-      {2431, 1503, 12}, {2400, 1472, 12}, {0, 0, 4},      {31, 31, 4},     {32, 0, 10},
-      {63, 31, 10},     {2432, 0, 0},     {-1, 0, 0},     {0, -1, 0},      {0, 1504, 0},
+      {2431, 1503, 12}, {2400, 1472, 12}, {0, 0, 4},       {31, 31, 4},     {32, 0, 10},
+      {63, 31, 10},     {2432, 0, 0},     {-1, 0, 0},      {0, -1, 0},      {0, 1504, 0},
       {2440, 10, 0},    {10, 1510, 0},    {INT_MIN, 0, 0}, {0, INT_MAX, 0},
   };
   for (const Case& c : cases) {

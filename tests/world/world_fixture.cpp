@@ -6,10 +6,12 @@
 #include <fstream>
 #include <vector>
 
+#include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "player/player_state.h"
+#include "player/pools.h"
 #include "savegame/new_game.h"
 #include "scenes/title.h"
 #include "shell/shell_state.h"
@@ -38,6 +40,8 @@ void ResetAllState() {
   ResetSaveState();
   ResetTitleState();
   ResetWorldState();
+  ResetPools();
+  ResetEnemies();
 }
 
 std::string WavBytes(int milliseconds) {
@@ -101,8 +105,7 @@ void WorldTest::WritePng(const std::string& relative, int width, int height,
   ASSERT_TRUE(platform::WritePngFile(target.string(), pixels.data(), width, height));
 }
 
-void WorldTest::WriteSolidPng(const std::string& relative, int width, int height,
-                              uint32_t colour) {
+void WorldTest::WriteSolidPng(const std::string& relative, int width, int height, uint32_t colour) {
   WritePng(relative, width, height, [colour](int, int) { return colour; });
 }
 

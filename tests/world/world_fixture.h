@@ -13,7 +13,7 @@
 
 namespace world_test {
 
-// Resets every record of the shell, progress, player, save, title and world.
+// Resets every record of the shell, progress, player, pools, enemies, save, title and world.
 void ResetAllState();
 
 // A 16-bit mono PCM WAV of the given length (also accepted under an .mp3 name).
