@@ -10,6 +10,8 @@
 #include "shell/shell_state.h"
 
 void DumpWorldState(JsonWriter& json);
+void DumpEnemiesState(JsonWriter& json);
+void DumpPlayerState(JsonWriter& json);
 
 namespace {
 
@@ -78,6 +80,8 @@ std::string BuildStateDump() {
   DumpInput(json);
   DumpSounds(json);
   DumpWorldState(json);
+  DumpPlayerState(json);
+  DumpEnemiesState(json);
   json.EndObject();
   return json.Text() + "\n";
 }

@@ -119,6 +119,7 @@ void Summon() {
   summoned.exactY = summoned.posY;
   SpawnEnemy(s, kSummonTemplateSlot);
   summoned.verticalSpeed = RandomUpTo(kSummonSpeedSteps) * kSummonSpeedStep + kSummonBaseSpeed;
+  if (summoned.life <= 0) return;  // an empty slot 8 summons nothing, and nothing is counted
   summoned.despawnOffscreen = 1;
   enemyCount += 1;
   spawnedCount += 1;

@@ -15,7 +15,8 @@ struct CatalogueValue {
   T normal{};
   T alt{};
   constexpr CatalogueValue() = default;
-  constexpr CatalogueValue(T both) : normal(both), alt(both) {}  // NOLINT: tables read better
+  // Implicit on purpose: a row writes 52 where both catalogues agree and {52, 128} where not.
+  constexpr CatalogueValue(T both) : normal(both), alt(both) {}
   constexpr CatalogueValue(T normalValue, T altValue) : normal(normalValue), alt(altValue) {}
   constexpr T Get(int altMode) const { return altMode == 1 ? alt : normal; }
 };

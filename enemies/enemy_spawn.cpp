@@ -271,6 +271,9 @@ void SpawnRandomEnemy(int cameraLeft) {
   e.exactX = e.posX;
   e.exactY = e.posY;
   SpawnEnemy(i, slot);
+  // A slot the set leaves empty (or a beaten boss) stays free; counting it would leave the
+  // counters above the live enemies for the rest of the visit and choke the spawner.
+  if (e.life <= 0) return;
   e.despawnOffscreen = 1;
   spawnedCount += 1;
   enemyCount += 1;

@@ -83,7 +83,7 @@ void BreakWalls(int a, int b, int reach) {
 }  // namespace
 
 void BlastExplosion(int a, int b) {
-  const int level = progress.shotLevel[kShotBlast];
+  const int level = ShotLevelOf(kShotBlast);
   const int reach = level >= kMasterLevel ? kMasterReach : kReach;
   SpawnBlastCloud(a, b, level);
   bool damaged = false;

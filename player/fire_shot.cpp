@@ -1,4 +1,5 @@
 // FireShot: aim, origin, cost, the shots of each kind, the muzzle flash and the cooldown.
+#include <algorithm>
 #include <cmath>
 
 #include "items/progress.h"
@@ -218,6 +219,13 @@ void SpawnMuzzleFlash(int kind, const Aim& aim) {
 
 }  // namespace
 
+int ShotLevelOf(int kind) {
+  if (kind < kShotGatling || kind > kShotCreate) return 0;
+  return std::clamp(progress.shotLevel[kind], 0, kLevelCeiling);
+}
+
+int SwordLevel() { return std::clamp(progress.magicSwordLevel, 0, kLevelCeiling); }
+
 double ShotCost(int kind, int level) {
   switch (kind) {
     case kShotGatling: {
@@ -234,7 +242,7 @@ double ShotCost(int kind, int level) {
 
 void FireShot(int kind) {
   if (kind < kShotGatling || kind > kShotCreate) return;
-  const int level = progress.shotLevel[kind];
+  const int level = ShotLevelOf(kind);
   player.shotRepeat = 1;                       // 1. wait out the cooldown, still requested
   if (player.shotCooldown > 0) return;
   const Aim aim = TakeAim();                   // 2-3. aim and origin

@@ -37,7 +37,7 @@ constexpr SwordReach kReach[3] = {
     {18, 96, -32, 46, 6, 64},
 };
 
-int SwordPower() { return 3 * progress.magicSwordLevel + 20; }
+int SwordPower() { return 3 * SwordLevel() + 20; }
 
 void SpawnSwordSpark(const Enemy& e) {
   const int slot = FindFreeSlot(kPoolEffects);
@@ -126,7 +126,7 @@ HitBox SwordBox() {
 }
 
 int SwordCutsColour(int colour) {
-  return colour / 3 < (progress.magicSwordLevel + 1) / 2 ? 1 : 0;
+  return colour / 3 < (SwordLevel() + 1) / 2 ? 1 : 0;
 }
 
 void SwordHitTest() {

@@ -87,7 +87,9 @@ void LoopDemoMaps() {
   if (MapCodeOf(mapNames.currentMapName) != "8-1" || player.posX <= kDemoLoopX) return;
   mapNames.currentMapName = "Demo_1-1";
   LoadMap();
-  ClearTransientPools();
+  ClearTransientPools();  // as every map change does
+  player.shotCooldown = 0;
+  player.shotRepeat = 0;
   player.posX = kDemoStartX;
   player.posY = kDemoStartY;
   player.exactX = kDemoStartX;
@@ -340,7 +342,7 @@ bool OutsideField() {
 
 }  // namespace
 
-int MagicSwordCost() { return progress.magicSwordLevel / 3 + kSwordBaseCost; }
+int MagicSwordCost() { return SwordLevel() / 3 + kSwordBaseCost; }
 
 void UpdatePlayer() {
   if (player.gameOver == 1) return;           // 1. frozen once dead

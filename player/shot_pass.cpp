@@ -73,7 +73,7 @@ void CreateBlock(const PlayerShot& s, int px, int py) {
   if (s.spriteBase != kShotSpriteRow * kShotCreate || TileAttrAt(px, py) <= 10) return;
   if (progress.magic <= kCreateMinMagic || InsideCreateGuard(px, py)) return;
   const int slot = FindFreeSlot(kPoolBlocks);
-  const int level = progress.shotLevel[kShotCreate];
+  const int level = ShotLevelOf(kShotCreate);
   const int limit = level >= kMasterLevel ? 2 : 1;
   if (slot < 0 || pools.createdBlocks >= limit) return;
   const int column = TruncPixel(s.x + kHalfCell - s.velX) / kTilePixels;

@@ -15,6 +15,14 @@ constexpr int kWaveSpriteBase = kShotSpriteRow * kShotWave;
 constexpr int kCreateBlockCost = 16;  // magic points per created block
 constexpr int kBreakableAttr = 11;
 
+// Levels as the weapon formulas use them. A debug start may write any level; beyond this one the
+// formulas would overflow, and no game reaches it.
+constexpr int kLevelCeiling = 1 << 20;
+// shotLevel[kind] within 0 ... kLevelCeiling (0 for a kind outside 0-4).
+int ShotLevelOf(int kind);
+// magicSwordLevel within 0 ... kLevelCeiling.
+int SwordLevel();
+
 // Fires shot kind 0-4 at its level, or leaves the request standing while the cooldown runs.
 void FireShot(int kind);
 // The magic cost of one shot (one burst step for the gatling) of that kind and level.

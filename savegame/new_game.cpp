@@ -3,9 +3,13 @@
 #include "savegame/new_game.h"
 
 #include "enemies/enemy.h"
+#include "items/hud.h"
 #include "items/progress.h"
 #include "platform/kit.h"
+#include "player/player.h"
 #include "player/player_state.h"
+#include "player/pools.h"
+#include "savegame/high_scores.h"
 #include "shell/assets.h"
 #include "shell/input.h"
 #include "shell/settings.h"
@@ -47,26 +51,26 @@ void ResetPlayerForNewGame() {
 
 }  // namespace
 
-// Resets still to join here as their subsystems land, each in its place in this order:
-//  - with the world (first): enemySet = 0;
-//  - HUD, with the progress: lifeTrail = 128, lifeTrailDelay = 0;
-//  - player pose: SetPose(0) after the pose fields are cleared;
-//  - spawnTimer = 0, enemyBarTimer = 0;
-//  - ReadHighScores();
-//  - (last) free every player shot, enemy bullet, effect, dropped item and temporary block,
-//    their counts 0.
+// The steps run in the game's order: world, progress and HUD, player, enemy timers, best
+// scores, flag tables (part of Progress), quit and demo flags, play time, pools.
 void NewGame() {
   ResetWorldForNewGame();          // grid, attributes, names, area, background, banner clock
   ForgetEnemySet();                // the first map loads its enemy set
   music.currentMusicName.clear();  // the first map always starts its music
   progress = Progress{};           // values, items and every flag table
+  ResetHud();                      // lifeTrail = 128, lifeTrailDelay = 0
   ResetPlayerForNewGame();
+  SetPose(0);
   ClearPressLatches();
   ResetEnemyTimers();              // spawnTimer, enemyBarTimer
+  ReadHighScores();
   shell.quitRequested = 0;
   settings.demoPlay = 0;
   saveState.playTimeBase = GetTickCount();
   saveState.playTimeMs = 0;
+  ClearTransientPools();           // shots, bullets, effects
+  ClearDroppedItems();
+  ClearTempBlocks();
 }
 
 void ResetSaveState() { saveState = SaveState{}; }

@@ -4,23 +4,25 @@
 #include <climits>
 
 #include "platform/kit.h"
+#include "scenes/opening.h"
 #include "scenes/title.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "player/shot_select.h"
 #include "world/play_frame.h"
 
 namespace {
 
 // Scenes join this table as they are built; until then their number runs no frame function.
 constexpr std::array<SceneFrame, kSceneCount> kSceneFrames = {
-    nullptr,  // kSceneTitle
+    SceneTitle,  // kSceneTitle
     ScenePlay,  // kScenePlay
     nullptr,  // kSceneGameMenu
     nullptr,  // kSceneShop
     nullptr,  // kSceneHome
-    nullptr,  // kSceneOpening
+    SceneOpening,  // kSceneOpening
     nullptr,  // kSceneEnding
-    nullptr,  // kSceneShotSelect
+    SceneShotSelect,  // kSceneShotSelect
     nullptr,  // kSceneSealEnding
 };
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "enemies/enemy_catalogue.h"
+#include "items/hud.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/player_state.h"
@@ -81,7 +83,8 @@ int StartFromDebugFile() {
   player.posY = DebugCellToPixels(player.posY);
   player.exactX = player.posX;
   player.exactY = player.posY;
-  progress.life = progress.lifeMax;  // the HUD's lifeTrail follows when the HUD exists
+  progress.life = progress.lifeMax;
+  hud.lifeTrail = progress.lifeMax;
   progress.magic = progress.magicMax;
   LoadMap();  // a name that names no file loads nothing
   return 1;
@@ -96,7 +99,7 @@ int RunGame() {
   shell.lastFrameTime = GetMilliseconds();
   FadeInLogo();
   LoadSharedAssets();
-  // The five needle-trap enemy templates get their start values here once enemies exist.
+  SetupNeedleTraps();                    // the five fixed needle-trap templates
   title.altMode = 0;
   NewGame();
   shell.currentScene = kSceneTitle;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "enemies/enemy.h"
+#include "enemies/enemy_spawn.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/player_state.h"
@@ -44,8 +45,7 @@ void ClearMapRecords() {
   ResetTileMap();
   overlayAnim = OverlayAnimation{};
   ClearEnemyPool();
-  spawnTimer = 0;
-  // enemyBarTimer = 0 (the enemy life bar is hidden) joins here once the HUD exists.
+  ResetEnemyTimers();  // spawnTimer and enemyBarTimer: the enemy life bar is hidden
   ClearDroppedItems();
   mapObjects = MapObjects{};
   ClearTempBlocks();
@@ -213,9 +213,9 @@ int LoadMap() {
   ApplyTileSet(map.tileSetName);
   ApplyBackground(map.backgroundName);
   ApplyMusic(map.musicName);
-  // 6. Enemy set: LoadEnemySet joins here (when the number differs from enemySet) once the
-  //    enemy catalogue exists.
+  // 6. Enemy set: new pictures and templates only when the number differs.
   mapRecord.enemySetNumber = map.enemySet;
+  ChangeEnemySet(map.enemySet);
   // 7. The holy cross lifts the slow-magic curse.
   if (progress.items[HolyCross] == 1) mapRecord.mapFlags[kMapFlagSlowMagic] = 0;
   // 8. A new area when the prefix changed.
@@ -223,8 +223,8 @@ int LoadMap() {
   if (prefix != areaState.areaPrefix) EnterArea(prefix);
   // 9. Stage index and map position within the area.
   UpdateStageIndex();
-  // 10. Placed enemies: SpawnEnemy for mapRecord.placedEnemies in file order joins here once
-  //     enemy spawning exists.
+  // 10. Placed enemies, in file order.
+  SpawnPlacedEnemies();
   // 11. Platforms from cells to pixels.
   PlacePlatforms();
   // 12-15. The progress this map remembers: opened boxes and gates, beaten bosses, the rest.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "enemies/enemy.h"
+#include "items/hud.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/player.h"
@@ -310,12 +311,12 @@ void OpenGateAhead() {
   Gate& record = mapObjects.gates[gate];
   if (CellAttr(record.column, record.row) >= kAttrSolid) return;
   record.closed = 0;
-  // enemyBarTimer = 0 (the enemy life bar is hidden) once the HUD exists.
+  enemyBarTimer = 0;  // the enemy life bar is hidden
   CaptureInto(shell.screenSnapshot);
   ClearScreen();
   DrawRectangle(0, 0, kScreenW, kScreenH, RgbColor(255, 255, 255), 1);
   ApplyGateEdit(gate);
-  // DrawHud over the white joins here once the HUD exists.
+  DrawHud();
   CaptureInto(shell.fadeTarget);
   CrossFade(1);  // play fades to white
   progress.gateOpened[areaState.stageIndex][gate] = 1;
@@ -348,7 +349,7 @@ void ApplyBossClear(int k) {
   ClearEnemyPool();
   mapRecord.randomSpawnAllowed.fill(0);
   spawnTimer = 0;
-  // enemyBarTimer = 0 joins here once the HUD exists.
+  enemyBarTimer = 0;
 }
 
 void ApplyProgressEdits() {

@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "enemies/enemy_spawn.h"
+#include "enemies/enemy_update.h"
+#include "items/hud.h"
 #include "items/progress.h"
 #include "platform/kit.h"
+#include "player/damage.h"
+#include "player/player.h"
 #include "player/player_state.h"
+#include "player/shot_select.h"
+#include "player/shots.h"
 #include "player/pools.h"
 #include "shell/assets.h"
 #include "shell/shell_state.h"
@@ -89,7 +96,8 @@ void RunLockedDoor() {
 }  // namespace
 
 void ScenePlay() {
-  // 1. UpdatePlayer: the player moves first; every later pass reads its new position.
+  // 1. The player moves first; every later pass reads its new position.
+  UpdatePlayer();
   // 2. The view follows the player, kept inside the field.
   UpdateCamera();
   // 3. The wrapping background at half the camera speed.
@@ -104,16 +112,21 @@ void ScenePlay() {
   DrawTreasureBoxes();
   // 8. Closed gates.
   DrawGates();
-  // 9. SpawnRandomEnemy(camera.x)
+  // 9. The random spawner may add an enemy beside the view.
+  SpawnRandomEnemy(camera.x);
   // 10. Platforms move, blink and carry the player.
   UpdatePlatforms();
-  // 11. UpdateEnemies
+  // 11. Enemies move, attack, touch the player and are drawn.
+  UpdateEnemies();
   // 12. UpdateDroppedItems
-  // 13. UpdateShots: shots, the magic-sword hit test, enemy bullets, the boss defeat sequence
-  // 14. DrawPlayer
+  // 13. Shots, the magic-sword hit test, enemy bullets (the boss defeat sequence joins here).
+  UpdateShots();
+  // 14. The player over the world.
+  DrawPlayer();
   // 15. Dark maps: only the candle light around the player stays bright.
   DrawDarkness();
-  // 16. DrawHud
+  // 16. Bars, keys, coins and the shot icon.
+  DrawHud();
   // 17. Sparks, flashes and explosions.
   DrawEffects();
   // 18. The area name after an area change.
@@ -123,6 +136,7 @@ void ScenePlay() {
   OpenGateAhead();
   // 21. The game menu on Status (unless skipFadeOnce or gameOver are set).
   // 22. The shot selection window on shotSelectRequest.
+  if (player.shotSelectRequest == 1) OpenShotSelect();
   // 23. The field event the player asked for.
   RunFieldEvent();
   // 24. The demo-play caption while demoPlay is 1.
@@ -232,5 +246,14 @@ void RunFieldEvent() {
   if (shell.skipFadeOnce != 0) return;
   // Events 1-8 are dispatched to their scenes (messages, recovery, the ground, shop, moves,
   // home, save points) as those are built.
-  if (player.pendingEvent == kLockedDoorEvent) RunLockedDoor();
+  switch (player.pendingEvent) {
+    case kRecoveryPointEvent:
+      RecoveryPoint();
+      break;
+    case kLockedDoorEvent:
+      RunLockedDoor();
+      break;
+    default:
+      break;
+  }
 }

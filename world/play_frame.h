@@ -4,6 +4,7 @@
 
 constexpr int kCameraMaxX = 1792;  // 2432 - 640
 constexpr int kCameraMaxY = 1024;  // 1504 - 480
+constexpr int kRecoveryPointEvent = 2;
 constexpr int kLockedDoorEvent = 9;
 
 // The frame function of the play scene.

@@ -230,6 +230,38 @@ TEST_F(MoveTest, HopsDrawAFreshNumberEveryGroundedFrame) {
   EXPECT_EQ(e.exactY, kRestY - 6.0) << "jump power -5 - verticalSpeed";
 }
 
+TEST_F(MoveTest, HoppersOfPatternsNineAndTenMoveOnlyInTheAir) {
+  UseGrid(BaseMap().Fill(0, kFloorRow, 75, kFloorRow, kWallId));
+  for (int pattern : {9, 10}) {
+    SCOPED_TRACE(pattern);
+    ClearEnemyPool();
+    Enemy& e = Walker(pattern, 800, 1);
+    PutPlayer(300, kRestY - 32);  // to the left
+    int frames = 0;
+    while (e.airborne == 0 && frames < 200) {
+      ASSERT_EQ(e.exactX, 800.0) << "no step on the ground";
+      MoveEnemy(0);
+      frames += 1;
+    }
+    ASSERT_EQ(e.airborne, 1);
+    EXPECT_EQ(e.facing, pattern == 10 ? -1 : 1) << "pattern 10 turns as it jumps";
+    EXPECT_EQ(e.exactX, 800.0 + e.facing) << "and steps in the air that same frame";
+  }
+}
+
+TEST_F(MoveTest, APatternSeventeenFlyerBobsGentlyFacingThePlayer) {
+  UseGrid(BaseMap());
+  Enemy& e = Flyer(17, 700, 600, 1);
+  PutPlayer(200, 600);
+  e.facing = 1;
+  MoveEnemy(0);
+  EXPECT_EQ(e.exactX, 701.0) << "walks first, then turns";
+  EXPECT_EQ(e.facing, -1);
+  MoveEnemy(0);
+  EXPECT_EQ(e.exactX, 700.0);
+  EXPECT_DOUBLE_EQ(e.verticalSpeed, 0.5 * std::sin(0.025 * std::numbers::pi));
+}
+
 TEST_F(MoveTest, ChasersAccelerateTowardThePlayerAndFlyersFollowInHeight) {
   UseGrid(BaseMap());
   Enemy& e = Flyer(7, 300, 600, 1);

@@ -431,6 +431,7 @@ class NewGameEnemyTest : public enemy_test::EnemyTest {};
 
 TEST_F(NewGameEnemyTest, ANewGameForgetsTheSetAndRestartsTheTimers) {
   ChangeEnemySet(5);
+  enemyTemplates[0].pattern = 99;  // a mark that a reload wipes
   spawnTimer = 9;
   enemyBarTimer = 7;
   NewGame();
@@ -439,6 +440,34 @@ TEST_F(NewGameEnemyTest, ANewGameForgetsTheSetAndRestartsTheTimers) {
   EXPECT_EQ(enemyBarTimer, 0);
   ChangeEnemySet(5);
   EXPECT_EQ(enemyTemplates[0].pattern, 1) << "the same set number loads again after a new game";
+}
+
+}  // namespace
+
+namespace {
+
+class EmptySlotSpawnTest : public enemy_test::EnemyTest {};
+
+TEST_F(EmptySlotSpawnTest, AnEmptyTemplateSpawnsNothingAndCountsNothing) {
+  UseGrid(BaseMap());
+  ChangeEnemySet(12);  // only slot 0 is filled
+  mapRecord.randomSpawnAllowed[3] = 1;
+  areaState.spawnInterval = 1;
+  areaState.maxRandomSpawns = 2;
+  camera = {800, 320};
+  for (int frame = 0; frame < 200; ++frame) SpawnRandomEnemy(camera.x);
+  EXPECT_EQ(enemyCount, 0);
+  EXPECT_EQ(spawnedCount, 0);
+  EXPECT_EQ(enemies[0].life, 0);
+  EXPECT_EQ(enemies[0].despawnOffscreen, 0);
+  // The spawner is not choked: a kind that exists still appears.
+  PutPlayer(1100, 500);
+  player.velX = 1.0;
+  mapRecord.randomSpawnAllowed[0] = 1;
+  mapRecord.randomSpawnAllowed[3] = 0;
+  for (int frame = 0; frame < 200 && enemyCount == 0; ++frame) SpawnRandomEnemy(camera.x);
+  EXPECT_EQ(enemyCount, 1);
+  EXPECT_EQ(spawnedCount, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shadow's two loops, the pass bound, body contact, drawing, and leaving the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
+#include "player/pools.h"
 #include "player/player_state.h"
+#include "scenes/title.h"
 #include "shell/assets.h"
 #include "shell/shell_state.h"
 #include "tests/enemies/enemy_fixture.h"
@@ -372,6 +375,62 @@ TEST_F(UpdateTest, LeavingTheMapRemovesTheEnemy) {
   UpdateEnemies();
   EXPECT_EQ(falling.life, 0) << "below 1536";
   EXPECT_EQ(enemyCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class WholeSetTest : public enemy_test::EnemyTest {};
+
+// Every kind of every set, in both catalogues, lives through a stretch of play on a small room:
+// counters stay true to the pool and nothing strays outside the limits of the field.
+TEST_F(WholeSetTest, EverySetPlaysOnAWalledRoom) {
+  MapBuilder room = BaseMap();
+  room.Fill(0, 46, 75, 46, enemy_test::kWallId).Fill(0, 0, 0, 46, enemy_test::kWallId);
+  room.Fill(75, 0, 75, 46, enemy_test::kWallId).Fill(30, 40, 34, 45, enemy_test::kWallId);
+  room.Fill(10, 30, 20, 30, enemy_test::kOneWayId);
+  for (int k = 0; k < 9; ++k) room.RandomSpawn(k, 1);
+  areaState.spawnInterval = 20;
+  areaState.maxRandomSpawns = 4;
+  for (int alt : {0, 1}) {
+    for (int set = 1; set <= 12; ++set) {
+      SCOPED_TRACE(testing::Message() << "set " << set << " alt " << alt);
+      title.altMode = alt;
+      UseGrid(room);
+      ChangeEnemySet(set);
+      for (int k = 0; k < 16; ++k) {
+        mapRecord.placedEnemies[k] = {4 + 4 * k, 38 - (k % 3) * 8, k};
+      }
+      mapRecord.placedEnemyCount = 16;
+      ClearEnemyPool();
+      SpawnPlacedEnemies();
+      PutPlayer(600, 1400);
+      for (int frame = 0; frame < 400; ++frame) {
+        player.exactX = player.posX = 400 + (frame * 3) % 1200;
+        camera.x = std::clamp(player.posX - 288, 0, 1792);
+        camera.y = 1024;
+        SpawnRandomEnemy(camera.x);
+        UpdateEnemies();
+        player.invulnTimer = 0;
+        if (frame % 50 == 0) pools = Pools{};
+      }
+      int live = 0;
+      int spawned = 0;
+      for (const Enemy& e : enemies) {
+        if (e.life <= 0) continue;
+        live += 1;
+        spawned += e.despawnOffscreen;
+        EXPECT_GE(e.posX, -32 - e.width);
+        EXPECT_LE(e.posX, 2464);
+        EXPECT_GE(e.animFrame, 0);
+        EXPECT_LT(e.animFrame, kEnemyAnimSteps);
+      }
+      EXPECT_GE(enemyCount, live) << "placed slots that stayed free still count";
+      EXPECT_LE(enemyCount, live + 16);
+      EXPECT_EQ(spawnedCount, spawned);
+    }
+  }
 }
 
 }  // namespace

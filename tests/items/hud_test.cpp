@@ -2,6 +2,8 @@
 // golden frame of the whole HUD.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "enemies/enemy.h"
 #include "items/hud.h"
 #include "items/progress.h"
@@ -148,6 +150,24 @@ TEST_F(HudTest, GoldenHud) {
   Draw();
   for (int which = kNumberLife; which <= kNumberMagicMax; ++which) DrawNumber(which);
   ExpectMatchesGolden("hud_cursed_short_enemy_bar");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, HugeMaximaFromADebugStartDrawWithoutOverflow) {
+  progress.lifeMax = INT_MAX;
+  progress.life = INT_MAX - 1;
+  progress.magicMax = INT_MAX;
+  progress.magic = 3e9;
+  hud.lifeTrail = INT_MAX;
+  enemyBarLife = INT_MAX;
+  enemyBarLifeMax = INT_MAX;
+  enemyBarTimer = 5;
+  Draw();
+  EXPECT_EQ(hud.lifeTrail, INT_MAX - 1);  // no delay left: one point a frame
+  for (int which = 0; which < 6; ++which) DrawNumber(which);
 }
 
 }  // namespace

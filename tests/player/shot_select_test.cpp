@@ -103,6 +103,8 @@ TEST_F(ShotSelectTest, AnUnlearnedKindSelectsGatling) {
 TEST_F(ShotSelectTest, ChoosingTheCurrentShotClosesQuietly) {
   player.currentShot = 0;
   player.gatlingPhase = 1;
+  Frame(Input{.decide = 1});  // the opening press's latch: not yet
+  EXPECT_EQ(shell.currentScene, kSceneShotSelect);
   Frame(Input{.decide = 1});
   EXPECT_EQ(shell.currentScene, kScenePlay);
   EXPECT_EQ(SoundCount("se_change.wav"), 0);

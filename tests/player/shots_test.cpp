@@ -2,6 +2,7 @@
 // blocks and broken walls.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -300,6 +301,24 @@ TEST_F(ShotsTest, BreakPowerLetsGatlingShotsBreakWalls) {
   PlayFrames(20);
   EXPECT_EQ(TileIdAt(16, 43), 0);
   EXPECT_EQ(SoundCount("se_blockbreak.wav"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotsTest, AbsurdLevelsFromADebugStartStayDefined) {
+  progress.shotLevel = {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+  progress.magicSwordLevel = INT_MAX;
+  progress.magicMax = INT_MAX;
+  for (int kind = 0; kind < 5; ++kind) {
+    progress.magic = 1e12;
+    player.shotCooldown = 0;
+    FireShot(kind);
+    EXPECT_GT(pools.liveShots, 0) << kind;
+  }
+  PlayFrames(5, Input{.magicSword = 1});
+  EXPECT_GT(pools.shots[0].power, 0);
 }
 
 }  // namespace

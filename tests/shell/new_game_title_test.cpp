@@ -51,7 +51,7 @@ TEST_F(NewGameTest, ResetsTheGameButKeepsTheChosenSlot) {
   EXPECT_EQ(progress.bossDefeated, fresh.bossDefeated);
   EXPECT_EQ(player.facing, 1);
   EXPECT_EQ(player.passRow, 99);
-  EXPECT_EQ(player.poseId, -1);
+  EXPECT_EQ(player.poseId, 0) << "cleared, then the standing pose is set";
   EXPECT_EQ(player.poseCells[15], 0);
   EXPECT_EQ(player.velY, 4.5);
   EXPECT_EQ(playerLatches.jump, 0);

@@ -122,7 +122,6 @@ void PlayFrameTest::ExpectMatchesGolden(const std::string& name) {
     if (first < 0) first = i;
     ++differing;
   }
-  DeleteImage(image);
   if (first >= 0) {
     std::ostringstream message;
     message << name << ": " << differing << " pixels differ; the first at (" << first % 640 << ", "
@@ -130,6 +129,7 @@ void PlayFrameTest::ExpectMatchesGolden(const std::string& name) {
             << ", drawn 0x" << (frame[first] & 0xFFFFFF);
     ADD_FAILURE() << message.str();
   }
+  DeleteImage(image);
 }
 
 TEST_F(PlayFrameTest, CameraFollowsThePlayerInsideTheField) {

@@ -1,0 +1,257 @@
+// Test scaffolding shared by the scene, save-game and treasure tests: a headless kit on a fresh
+// start directory, every game record reset, writers for the files a test needs (pictures,
+// sounds, maps, raw bytes), scripted input, a count of presented frames and golden frames.
+// Header-only so that each test program can take it without sharing a source folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "enemies/enemy.h"
+#include "items/hud.h"
+#include "items/progress.h"
+#include "items/treasure_box.h"
+#include "platform/kit.h"
+#include "platform/runner.h"
+#include "player/player_state.h"
+#include "player/pools.h"
+#include "savegame/high_scores.h"
+#include "savegame/new_game.h"
+#include "scenes/title.h"
+#include "scenes/windows.h"
+#include "shell/assets.h"
+#include "shell/shell_state.h"
+#include "world/map_file.h"
+#include "world/world_state.h"
+
+namespace scene_test {
+
+inline void ResetAllState() {
+  ResetShellState();
+  ResetProgress();
+  ResetPlayerState();
+  ResetSaveState();
+  ResetTitleState();
+  ResetWorldState();
+  ResetEnemies();
+  ResetPools();
+  ResetHud();
+  ResetWindowState();
+  ResetTreasureBoxState();
+  ResetHighScores();
+}
+
+// One WAV frame per millisecond at 8 kHz mono: a valid sound of the given length.
+inline std::string WavBytes(int milliseconds) {
+  auto le = [](std::string* out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  constexpr uint32_t kRate = 8000;
+  const uint32_t dataBytes = kRate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
+  std::string wav = "RIFF";
+  le(&wav, 36 + dataBytes, 4);
+  wav += "WAVEfmt ";
+  le(&wav, 16, 4);
+  le(&wav, 1, 2);
+  le(&wav, 1, 2);
+  le(&wav, kRate, 4);
+  le(&wav, kRate * 2, 4);
+  le(&wav, 2, 2);
+  le(&wav, 16, 2);
+  wav += "data";
+  le(&wav, dataBytes, 4);
+  wav.append(dataBytes, '\0');
+  return wav;
+}
+
+// The names of the sounds played since the kit started, in order.
+inline std::vector<std::string> PlayedSoundNames() {
+  std::vector<std::string> names;
+  for (const platform::PlayedSound& sound : platform::PlayedSounds()) names.push_back(sound.file);
+  return names;
+}
+
+inline int CountPlayed(const std::string& file) {
+  int count = 0;
+  for (const platform::PlayedSound& sound : platform::PlayedSounds()) count += sound.file == file;
+  return count;
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scene_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    platform::UseHeadlessBackend(true);
+    platform::SetStartDirectory(dir_.string());
+    platform::SetScriptedInput({});
+    ASSERT_EQ(PlatformInit(), 0);
+    presents_ = 0;
+    platform::SetPresentHook([this](long, const uint32_t*) { ++presents_; });
+    GuardAgainstHangs();
+    ResetAllState();
+    ReadStartDirectory();
+    SetTransparentColor(0, 255, 0);
+    SetTextSize(18);
+    RecreateScreenImage(&shell.screenSnapshot);
+    RecreateScreenImage(&shell.fadeTarget);
+    RecreateScreenImage(&shell.windowBackdrop);
+    RecreateScreenImage(&shell.sceneBackdrop);
+  }
+
+  void TearDown() override {
+    platform::SetPresentHook(nullptr);
+    platform::SetInputReadHook(nullptr);
+    platform::SetScriptedInput({});
+    PlatformEnd();
+    ResetAllState();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // dir/relative; relative uses '/' and may hold Shift-JIS bytes.
+  void WriteFile(const std::string& relative, const std::string& bytes) {
+    const std::filesystem::path target = dir_ / platform::SjisToUtf8(relative);
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string ReadFile(const std::string& relative) const {
+    std::ifstream in(dir_ / platform::SjisToUtf8(relative), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // A PNG whose pixel (x, y) is colour(x, y) as 0xRRGGBB.
+  void WritePng(const std::string& relative, int width, int height,
+                const std::function<uint32_t(int, int)>& colour) {
+    const std::filesystem::path target = dir_ / platform::SjisToUtf8(relative);
+    std::filesystem::create_directories(target.parent_path());
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) pixels[y * width + x] = 0xFF000000u | colour(x, y);
+    }
+    ASSERT_TRUE(platform::WritePngFile(target.string(), pixels.data(), width, height));
+  }
+  void WriteSolidPng(const std::string& relative, int width, int height, uint32_t colour) {
+    WritePng(relative, width, height, [colour](int, int) { return colour; });
+  }
+  // A window picture: the frame cell a red border with a transparent inside, the body blue.
+  void WriteWindowPicture(const std::string& file, int width, int height) {
+    WritePng("data/" + file, width, height * 2, [width, height](int x, int y) -> uint32_t {
+      if (y >= height) return 0x2040C0;
+      const bool border = x < 4 || x >= width - 4 || y < 4 || y >= height - 4;
+      return border ? 0xE02020 : 0x00FF00;
+    });
+  }
+  void WriteSound(const std::string& file, int milliseconds = 50) {
+    WriteFile("sound/" + file, WavBytes(milliseconds));
+  }
+  // The menu sounds, the window pictures and the cursor, loaded as start-up loads them.
+  void WriteDialogAssets() {
+    for (const char* sound : {"se_ok.wav", "se_select.wav", "se_windowopen.wav",
+                              "se_windowclose.wav", "se_cansel.wav"}) {
+      WriteSound(sound);
+    }
+    for (int kind = 0; kind < kWindowKindCount; ++kind) {
+      WriteWindowPicture(kWindowKinds[kind].file, kWindowKinds[kind].width,
+                         kWindowKinds[kind].height);
+    }
+    WritePng("data/st_cursor1.png", 16, 16,
+             [](int x, int y) -> uint32_t { return x + y < 16 ? 0xFFD000 : 0x00FF00; });
+    LoadSharedAssets();
+  }
+  void SaveMap(const std::string& name, const MapBuilder& map) {
+    ASSERT_EQ(map.Save(GamePath(TextBuffer("\\map\\") + name + ".map")), 1);
+  }
+
+  // Input from script text ("3 B0\n1 ESC").
+  static void Script(const std::string& text) {
+    std::vector<platform::InputLine> lines;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript(text, &lines, &error)) << error;
+    platform::SetScriptedInput(std::move(lines));
+  }
+
+  static uint32_t ScreenAt(int x, int y) {
+    return platform::BackBufferPixels()[y * kScreenW + x] & 0xFFFFFF;
+  }
+  static uint32_t ShownAt(int x, int y) {
+    return platform::LastPresentedFrame()[y * kScreenW + x] & 0xFFFFFF;
+  }
+
+  // Compares a 640 x 480 frame with tests/scenes/golden/name.png pixel by pixel, naming the
+  // first differing pixel; UPDATE_GOLDEN=1 rewrites the file instead.
+  void ExpectMatchesGolden(const std::string& name, const uint32_t* frame) {
+    const std::filesystem::path golden = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" /
+                                         "scenes" / "golden" / (name + ".png");
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+      std::vector<uint32_t> pixels(frame, frame + kScreenW * kScreenH);
+      for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+      std::filesystem::create_directories(golden.parent_path());
+      ASSERT_TRUE(platform::WritePngFile(golden.string(), pixels.data(), kScreenW, kScreenH));
+      return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(golden))
+        << golden << " is missing; run the test with UPDATE_GOLDEN=1 to write it";
+    std::filesystem::copy_file(golden, dir_ / "golden.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const int image = LoadImage(GamePath("\\golden.png").c_str(), 0);
+    int width = 0;
+    int height = 0;
+    const uint32_t* expected = platform::ImagePixels(image, &width, &height);
+    ASSERT_NE(expected, nullptr) << golden;
+    ASSERT_EQ(width, kScreenW);
+    ASSERT_EQ(height, kScreenH);
+    int differing = 0;
+    int first = -1;
+    for (int i = 0; i < kScreenW * kScreenH; ++i) {
+      if ((expected[i] & 0xFFFFFF) == (frame[i] & 0xFFFFFF)) continue;
+      if (first < 0) first = i;
+      ++differing;
+    }
+    if (first >= 0) {
+      std::ostringstream message;
+      message << name << ": " << differing << " pixels differ; the first at (" << first % kScreenW
+              << ", " << first / kScreenW << "): expected 0x" << std::hex
+              << (expected[first] & 0xFFFFFF) << ", drawn 0x" << (frame[first] & 0xFFFFFF);
+      ADD_FAILURE() << message.str();
+    }
+    DeleteImage(image);
+  }
+
+  // A loop that waits for a press the script never gives would run for ever: past the limit
+  // the game window is closed, which ends every loop of the game, and the test fails.
+  static void GuardAgainstHangs(long limit = kHangGuardReads) {
+    platform::SetInputReadHook([limit](long readNumber) {
+      if (readNumber != limit) return;
+      ADD_FAILURE() << "the game was still waiting for input after " << limit << " reads";
+      platform::InputLine close;
+      close.count = 1000000;
+      close.frame.close = true;
+      platform::SetScriptedInput({close});
+    });
+  }
+  static constexpr long kHangGuardReads = 20000;
+
+  long presents() const { return presents_; }
+  void ResetPresents() { presents_ = 0; }
+
+  std::filesystem::path dir_;
+
+ private:
+  long presents_ = 0;
+};
+
+}  // namespace scene_test
