@@ -12,6 +12,7 @@
 void DumpWorldState(JsonWriter& json);
 void DumpEnemiesState(JsonWriter& json);
 void DumpPlayerState(JsonWriter& json);
+void DumpScenesState(JsonWriter& json);
 
 namespace {
 
@@ -80,6 +81,7 @@ std::string BuildStateDump() {
   DumpInput(json);
   DumpSounds(json);
   DumpWorldState(json);
+  DumpScenesState(json);
   DumpPlayerState(json);
   DumpEnemiesState(json);
   json.EndObject();

@@ -6,6 +6,7 @@
 
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
+#include "items/drops.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/damage.h"
@@ -250,8 +251,9 @@ void KillEnemy(int i) {
   enemyCount -= 1;
   if (e.despawnOffscreen == 1) spawnedCount -= 1;
   PlaySoundEffect(se_bom01);
-  // The drop roll and, for a boss, the defeat sequence join here.
+  RollDrop(e);
   if (progress.items[DrainRing] == 1) {
     progress.magic = std::min(progress.magic + kDrainRingMagic, static_cast<double>(progress.magicMax));
   }
+  // For a boss, the defeat sequence joins here.
 }

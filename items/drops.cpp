@@ -114,7 +114,8 @@ void Free(DroppedItem& item) {
 }  // namespace
 
 int DropKindFor(int table, int c) {
-  const DropTable& t = kDropTables[table >= 0 && table < kDropTableCount ? table : 0];
+  if (table < 0 || table >= kDropTableCount) return kDropCoin;
+  const DropTable& t = kDropTables[table];
   int kind = t.firstKind;
   for (int i = 0; i < t.stepCount; ++i) {
     if (c > t.steps[i].threshold) kind = t.steps[i].kind;

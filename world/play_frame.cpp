@@ -7,8 +7,10 @@
 
 #include "enemies/enemy_spawn.h"
 #include "enemies/enemy_update.h"
+#include "items/drops.h"
 #include "items/hud.h"
 #include "items/progress.h"
+#include "items/treasure_box.h"
 #include "platform/kit.h"
 #include "player/damage.h"
 #include "player/player.h"
@@ -16,7 +18,9 @@
 #include "player/shot_select.h"
 #include "player/shots.h"
 #include "player/pools.h"
+#include "scenes/windows.h"
 #include "shell/assets.h"
+#include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/map_objects.h"
 #include "world/tile_map.h"
@@ -118,7 +122,8 @@ void ScenePlay() {
   UpdatePlatforms();
   // 11. Enemies move, attack, touch the player and are drawn.
   UpdateEnemies();
-  // 12. UpdateDroppedItems
+  // 12. Dropped items fall, wait and are picked up.
+  UpdateDroppedItems();
   // 13. Shots, the magic-sword hit test, enemy bullets (the boss defeat sequence joins here).
   UpdateShots();
   // 14. The player over the world.
@@ -131,7 +136,8 @@ void ScenePlay() {
   DrawEffects();
   // 18. The area name after an area change.
   DrawAreaBanner();
-  // 19. CheckTreasureBoxes
+  // 19. A closed box in the player's way opens when a key is held.
+  CheckTreasureBoxes();
   // 20. A gate the player faces opens with a white flash.
   OpenGateAhead();
   // 21. The game menu on Status (unless skipFadeOnce or gameOver are set).
@@ -140,6 +146,7 @@ void ScenePlay() {
   // 23. The field event the player asked for.
   RunFieldEvent();
   // 24. The demo-play caption while demoPlay is 1.
+  if (settings.demoPlay == 1) DrawText(58, 452, "デモプレイ中につき主人公はランダムな動きしてますｗ", 0);
 }
 
 void UpdateCamera() {

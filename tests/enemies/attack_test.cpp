@@ -434,13 +434,16 @@ TEST_F(KillTest, ADeathCountsDownPlaysItsSoundAndFeedsTheDrainRing) {
 
 TEST_F(KillTest, AFullEffectPoolDropsTheExplosionAndItsDraws) {
   PlainTemplate(0, 15);
-  Place(0, 0, 1000, 500).life = 0;
+  Enemy& e = Place(0, 0, 1000, 500);
+  e.life = 0;
+  e.dropChance = -1;  // the drop's chance roll is its only draw
   for (Effect& fx : pools.effects) fx.active = 1;
   SeedRandom(4);
+  RandomUpTo(100);
   const int next = RandomUpTo(1000);
   SeedRandom(4);
   KillEnemy(0);
-  EXPECT_EQ(RandomUpTo(1000), next);
+  EXPECT_EQ(RandomUpTo(1000), next) << "no explosion draws, only the drop roll";
   EXPECT_EQ(enemyCount, 0);
   EXPECT_EQ(SoundCount("se_bom01.wav"), 1);
 }

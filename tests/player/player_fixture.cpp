@@ -1,5 +1,6 @@
 // Test scaffolding for the player and weapons tests.
 #include "tests/player/player_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <unistd.h>
 
@@ -31,34 +32,7 @@
 namespace player_test {
 namespace {
 
-void AppendLe(std::string* out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::string WavBytes(int milliseconds) {
-  constexpr uint32_t kRate = 8000;
-  const uint32_t dataBytes = kRate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
-  std::string wav = "RIFF";
-  AppendLe(&wav, 36 + dataBytes, 4);
-  wav += "WAVEfmt ";
-  AppendLe(&wav, 16, 4);
-  AppendLe(&wav, 1, 2);
-  AppendLe(&wav, 1, 2);
-  AppendLe(&wav, kRate, 4);
-  AppendLe(&wav, kRate * 2, 4);
-  AppendLe(&wav, 2, 2);
-  AppendLe(&wav, 16, 2);
-  wav += "data";
-  AppendLe(&wav, dataBytes, 4);
-  wav.append(dataBytes, '\0');
-  return wav;
-}
-
-std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "player_test_XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  return made != nullptr ? std::filesystem::path(made) : std::filesystem::path();
-}
+using testsupport::WavBytes;
 
 // A colour per sheet cell that is never the transparent green.
 uint32_t CellColour(int cell, int salt) {
@@ -97,7 +71,7 @@ void ResetAllState() {
 }
 
 void PlayerTest::SetUp() {
-  dir_ = MakeTempDir();
+  dir_ = testsupport::MakeTempDir("player_test");
   ASSERT_FALSE(dir_.empty());
   platform::UseHeadlessBackend(true);
   platform::SetStartDirectory(dir_.string());
@@ -242,44 +216,7 @@ void PlayerTest::WriteSheets() {
 }
 
 void PlayerTest::ExpectMatchesGolden(const std::string& name) {
-  const std::filesystem::path golden =
-      std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "player" / "golden" / (name + ".png");
-  const uint32_t* frame = platform::BackBufferPixels();
-  const char* update = std::getenv("UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::vector<uint32_t> pixels(frame, frame + 640 * 480);
-    for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
-    std::filesystem::create_directories(golden.parent_path());
-    ASSERT_TRUE(platform::WritePngFile(golden.string(), pixels.data(), 640, 480));
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden))
-      << golden << " is missing; run the test with UPDATE_GOLDEN=1 to write it";
-  std::filesystem::copy_file(golden, dir_ / "golden.png",
-                             std::filesystem::copy_options::overwrite_existing);
-  const int image = LoadImage(GamePath("\\golden.png").c_str(), 0);
-  int width = 0;
-  int height = 0;
-  const uint32_t* expected = platform::ImagePixels(image, &width, &height);
-  ASSERT_NE(expected, nullptr) << golden;
-  ASSERT_EQ(width, 640);
-  ASSERT_EQ(height, 480);
-  int differing = 0;
-  int first = -1;
-  for (int i = 0; i < 640 * 480; ++i) {
-    if ((expected[i] & 0xFFFFFF) == (frame[i] & 0xFFFFFF)) continue;
-    if (first < 0) first = i;
-    ++differing;
-  }
-  const uint32_t want = first >= 0 ? expected[first] & 0xFFFFFF : 0;
-  DeleteImage(image);
-  if (first >= 0) {
-    std::ostringstream message;
-    message << name << ": " << differing << " pixels differ; the first at (" << first % 640 << ", "
-            << first / 640 << "): expected 0x" << std::hex << want << ", drawn 0x"
-            << (frame[first] & 0xFFFFFF);
-    ADD_FAILURE() << message.str();
-  }
+  testsupport::ExpectFrameMatchesGolden("player", name, platform::BackBufferPixels());
 }
 
 }  // namespace player_test

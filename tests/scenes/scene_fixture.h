@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "enemies/enemy.h"
 #include "items/hud.h"
 #include "items/progress.h"
@@ -50,28 +51,7 @@ inline void ResetAllState() {
   ResetHighScores();
 }
 
-// One WAV frame per millisecond at 8 kHz mono: a valid sound of the given length.
-inline std::string WavBytes(int milliseconds) {
-  auto le = [](std::string* out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  };
-  constexpr uint32_t kRate = 8000;
-  const uint32_t dataBytes = kRate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
-  std::string wav = "RIFF";
-  le(&wav, 36 + dataBytes, 4);
-  wav += "WAVEfmt ";
-  le(&wav, 16, 4);
-  le(&wav, 1, 2);
-  le(&wav, 1, 2);
-  le(&wav, kRate, 4);
-  le(&wav, kRate * 2, 4);
-  le(&wav, 2, 2);
-  le(&wav, 16, 2);
-  wav += "data";
-  le(&wav, dataBytes, 4);
-  wav.append(dataBytes, '\0');
-  return wav;
-}
+using testsupport::WavBytes;
 
 // The names of the sounds played since the kit started, in order.
 inline std::vector<std::string> PlayedSoundNames() {
@@ -89,9 +69,8 @@ inline int CountPlayed(const std::string& file) {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "scene_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testsupport::MakeTempDir("scene_test");
+    ASSERT_FALSE(dir_.empty());
     platform::UseHeadlessBackend(true);
     platform::SetStartDirectory(dir_.string());
     platform::SetScriptedInput({});
@@ -190,52 +169,17 @@ class SceneTest : public ::testing::Test {
     return platform::LastPresentedFrame()[y * kScreenW + x] & 0xFFFFFF;
   }
 
-  // Compares a 640 x 480 frame with tests/scenes/golden/name.png pixel by pixel, naming the
-  // first differing pixel; UPDATE_GOLDEN=1 rewrites the file instead.
-  void ExpectMatchesGolden(const std::string& name, const uint32_t* frame) {
-    const std::filesystem::path golden = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" /
-                                         "scenes" / "golden" / (name + ".png");
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-      std::vector<uint32_t> pixels(frame, frame + kScreenW * kScreenH);
-      for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
-      std::filesystem::create_directories(golden.parent_path());
-      ASSERT_TRUE(platform::WritePngFile(golden.string(), pixels.data(), kScreenW, kScreenH));
-      return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden))
-        << golden << " is missing; run the test with UPDATE_GOLDEN=1 to write it";
-    std::filesystem::copy_file(golden, dir_ / "golden.png",
-                               std::filesystem::copy_options::overwrite_existing);
-    const int image = LoadImage(GamePath("\\golden.png").c_str(), 0);
-    int width = 0;
-    int height = 0;
-    const uint32_t* expected = platform::ImagePixels(image, &width, &height);
-    ASSERT_NE(expected, nullptr) << golden;
-    ASSERT_EQ(width, kScreenW);
-    ASSERT_EQ(height, kScreenH);
-    int differing = 0;
-    int first = -1;
-    for (int i = 0; i < kScreenW * kScreenH; ++i) {
-      if ((expected[i] & 0xFFFFFF) == (frame[i] & 0xFFFFFF)) continue;
-      if (first < 0) first = i;
-      ++differing;
-    }
-    if (first >= 0) {
-      std::ostringstream message;
-      message << name << ": " << differing << " pixels differ; the first at (" << first % kScreenW
-              << ", " << first / kScreenW << "): expected 0x" << std::hex
-              << (expected[first] & 0xFFFFFF) << ", drawn 0x" << (frame[first] & 0xFFFFFF);
-      ADD_FAILURE() << message.str();
-    }
-    DeleteImage(image);
+  static void ExpectMatchesGolden(const std::string& name, const uint32_t* frame) {
+    testsupport::ExpectFrameMatchesGolden("scenes", name, frame);
   }
 
   // A loop that waits for a press the script never gives would run for ever: past the limit
   // the game window is closed, which ends every loop of the game, and the test fails.
+  // The kit counts reads for the whole process, so the limit counts from now.
   static void GuardAgainstHangs(long limit = kHangGuardReads) {
-    platform::SetInputReadHook([limit](long readNumber) {
-      if (readNumber != limit) return;
+    const long base = platform::InputReadCount();
+    platform::SetInputReadHook([limit, base](long readNumber) {
+      if (readNumber - base != limit) return;
       ADD_FAILURE() << "the game was still waiting for input after " << limit << " reads";
       platform::InputLine close;
       close.count = 1000000;

@@ -1,5 +1,6 @@
 // Test scaffolding for the shell tests.
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <unistd.h>
 
@@ -16,16 +17,6 @@
 
 namespace shell_test {
 namespace {
-
-void AppendLe(std::string* out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "shell_test_XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  return made != nullptr ? std::filesystem::path(made) : std::filesystem::path();
-}
 
 }  // namespace
 
@@ -44,25 +35,6 @@ void WriteFileBytes(const std::filesystem::path& dir, const std::string& relativ
   std::filesystem::create_directories(target.parent_path());
   std::ofstream out(target, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string WavBytes(int milliseconds) {
-  constexpr uint32_t kRate = 8000;
-  const uint32_t dataBytes = kRate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
-  std::string wav = "RIFF";
-  AppendLe(&wav, 36 + dataBytes, 4);
-  wav += "WAVEfmt ";
-  AppendLe(&wav, 16, 4);
-  AppendLe(&wav, 1, 2);          // PCM
-  AppendLe(&wav, 1, 2);          // mono
-  AppendLe(&wav, kRate, 4);
-  AppendLe(&wav, kRate * 2, 4);  // byte rate
-  AppendLe(&wav, 2, 2);          // block align
-  AppendLe(&wav, 16, 2);         // bits
-  wav += "data";
-  AppendLe(&wav, dataBytes, 4);
-  wav.append(dataBytes, '\0');
-  return wav;
 }
 
 void WriteSolidPng(const std::filesystem::path& dir, const std::string& relative, int width,
@@ -92,7 +64,7 @@ void ScriptText(const std::string& text) {
 }
 
 void ShellTest::SetUp() {
-  dir_ = MakeTempDir();
+  dir_ = testsupport::MakeTempDir("shell_test");
   ASSERT_FALSE(dir_.empty());
   platform::UseHeadlessBackend(true);
   platform::SetStartDirectory(dir_.string());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
 #include "platform/runner.h"
 
 namespace shell_test {
@@ -20,8 +21,7 @@ void ResetAllState();
 // bytes (test literals are Shift-JIS); it is converted to the native UTF-8 name.
 void WriteFileBytes(const std::filesystem::path& dir, const std::string& relative,
                     const std::string& bytes);
-// A valid 16-bit mono PCM WAV of the given length.
-std::string WavBytes(int milliseconds);
+using testsupport::WavBytes;
 // A PNG of width x height where every pixel is colour (0xRRGGBB).
 void WriteSolidPng(const std::filesystem::path& dir, const std::string& relative, int width,
                    int height, uint32_t colour);

@@ -93,43 +93,7 @@ class PlayFrameTest : public WorldTest {
 };
 
 void PlayFrameTest::ExpectMatchesGolden(const std::string& name) {
-  const std::filesystem::path golden =
-      std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "world" / "golden" / (name + ".png");
-  const uint32_t* frame = platform::BackBufferPixels();
-  const char* update = std::getenv("UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::vector<uint32_t> pixels(frame, frame + 640 * 480);
-    for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
-    std::filesystem::create_directories(golden.parent_path());
-    ASSERT_TRUE(platform::WritePngFile(golden.string(), pixels.data(), 640, 480));
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden))
-      << golden << " is missing; run the test with UPDATE_GOLDEN=1 to write it";
-  std::filesystem::copy_file(golden, dir_ / "golden.png",
-                             std::filesystem::copy_options::overwrite_existing);
-  const int image = LoadImage(GamePath("\\golden.png").c_str(), 0);
-  int width = 0;
-  int height = 0;
-  const uint32_t* expected = platform::ImagePixels(image, &width, &height);
-  ASSERT_NE(expected, nullptr) << golden;
-  ASSERT_EQ(width, 640);
-  ASSERT_EQ(height, 480);
-  int differing = 0;
-  int first = -1;
-  for (int i = 0; i < 640 * 480; ++i) {
-    if ((expected[i] & 0xFFFFFF) == (frame[i] & 0xFFFFFF)) continue;
-    if (first < 0) first = i;
-    ++differing;
-  }
-  if (first >= 0) {
-    std::ostringstream message;
-    message << name << ": " << differing << " pixels differ; the first at (" << first % 640 << ", "
-            << first / 640 << "): expected 0x" << std::hex << (expected[first] & 0xFFFFFF)
-            << ", drawn 0x" << (frame[first] & 0xFFFFFF);
-    ADD_FAILURE() << message.str();
-  }
-  DeleteImage(image);
+  testsupport::ExpectFrameMatchesGolden("world", name, platform::BackBufferPixels());
 }
 
 TEST_F(PlayFrameTest, CameraFollowsThePlayerInsideTheField) {

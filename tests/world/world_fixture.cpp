@@ -1,5 +1,6 @@
 // Test scaffolding for the world tests.
 #include "tests/world/world_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <unistd.h>
 
@@ -21,16 +22,6 @@
 namespace world_test {
 namespace {
 
-void AppendLe(std::string* out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::filesystem::path MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "world_test_XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  return made != nullptr ? std::filesystem::path(made) : std::filesystem::path();
-}
-
 }  // namespace
 
 void ResetAllState() {
@@ -44,27 +35,8 @@ void ResetAllState() {
   ResetEnemies();
 }
 
-std::string WavBytes(int milliseconds) {
-  constexpr uint32_t kRate = 8000;
-  const uint32_t dataBytes = kRate * 2 * static_cast<uint32_t>(milliseconds) / 1000;
-  std::string wav = "RIFF";
-  AppendLe(&wav, 36 + dataBytes, 4);
-  wav += "WAVEfmt ";
-  AppendLe(&wav, 16, 4);
-  AppendLe(&wav, 1, 2);
-  AppendLe(&wav, 1, 2);
-  AppendLe(&wav, kRate, 4);
-  AppendLe(&wav, kRate * 2, 4);
-  AppendLe(&wav, 2, 2);
-  AppendLe(&wav, 16, 2);
-  wav += "data";
-  AppendLe(&wav, dataBytes, 4);
-  wav.append(dataBytes, '\0');
-  return wav;
-}
-
 void WorldTest::SetUp() {
-  dir_ = MakeTempDir();
+  dir_ = testsupport::MakeTempDir("world_test");
   ASSERT_FALSE(dir_.empty());
   platform::UseHeadlessBackend(true);
   platform::SetStartDirectory(dir_.string());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/test_support.h"
 #include "world/map_file.h"
 
 namespace world_test {
@@ -16,8 +17,7 @@ namespace world_test {
 // Resets every record of the shell, progress, player, pools, enemies, save, title and world.
 void ResetAllState();
 
-// A 16-bit mono PCM WAV of the given length (also accepted under an .mp3 name).
-std::string WavBytes(int milliseconds);
+using testsupport::WavBytes;
 
 class WorldTest : public ::testing::Test {
  protected:
