@@ -17,15 +17,27 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kUnmappableSjis = "?";
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// Opened once per direction: iconv_open loads a conversion module every time it is called.
+// Opened once per direction and thread: iconv_open loads a conversion module every time it is
+// called, and one converter must not be used by two threads at once (the content tools convert
+// from several threads).
+struct Converter {
+  iconv_t handle;
+  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {}
+  ~Converter() {
+    if (handle != kNoConverter) iconv_close(handle);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+};
+
 iconv_t SjisToUtf8Converter() {
-  static const iconv_t converter = iconv_open("UTF-8", "CP932");
-  return converter;
+  thread_local const Converter converter("UTF-8", "CP932");
+  return converter.handle;
 }
 
 iconv_t Utf8ToSjisConverter() {
-  static const iconv_t converter = iconv_open("CP932", "UTF-8");
-  return converter;
+  thread_local const Converter converter("CP932", "UTF-8");
+  return converter.handle;
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `text`, 0 if it is not one.

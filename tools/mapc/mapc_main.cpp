@@ -1,0 +1,181 @@
+// mapc: the map tool. Compiles map sources to binary map files and back, and turns the script
+// sources into the game's Shift-JIS script files.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/mapc/map_text.h"
+#include "tools/mapc/script_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: mapc [--tiles TILES.txt] compile SOURCE.txt OUT.map\n"
+    "       mapc [--tiles TILES.txt] decompile IN.map OUT.txt   (OUT '-' writes to stdout)\n"
+    "       mapc [--tiles TILES.txt] build MAP_SOURCE_DIR OUT_DIR\n"
+    "       mapc texts SCRIPT_SOURCE_DIR OUT_DIR\n";
+
+bool ReadWhole(const fs::path& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  *out = text.str();
+  return static_cast<bool>(in) || in.eof();
+}
+
+// Writes only when the bytes differ, so unchanged outputs keep their times.
+bool WriteWhole(const fs::path& path, const std::string& bytes) {
+  std::string old;
+  if (ReadWhole(path, &old) && old == bytes) return true;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "mapc: " << message << "\n";
+  return 1;
+}
+
+std::vector<fs::path> SourcesIn(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ignored)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool CompileFile(const fs::path& source, const TileCatalogue* tiles, std::string* bytes,
+                 std::string* error) {
+  std::string text;
+  if (!ReadWhole(source, &text)) {
+    *error = source.string() + ": cannot be read";
+    return false;
+  }
+  MapData map;
+  if (!ParseMapText(text, source.string(), tiles, &map, error)) return false;
+  *bytes = EncodeMapFile(map);
+  return true;
+}
+
+int Compile(const fs::path& source, const fs::path& target, const TileCatalogue* tiles) {
+  std::string bytes;
+  std::string error;
+  if (!CompileFile(source, tiles, &bytes, &error)) return Fail(error);
+  if (!WriteWhole(target, bytes)) return Fail(target.string() + ": cannot be written");
+  return 0;
+}
+
+int Decompile(const fs::path& source, const std::string& target, const TileCatalogue* tiles) {
+  std::string bytes;
+  if (!ReadWhole(source, &bytes)) return Fail(source.string() + ": cannot be read");
+  MapData map;
+  const MapFileStatus status = DecodeMapFile(bytes, &map);
+  if (status != MapFileStatus::kOk) {
+    return Fail(source.string() + ": not a map file the game accepts (" +
+                MapFileStatusText(status) + ")");
+  }
+  if (EncodeMapFile(map) != bytes) {
+    // Bytes after a name's zero or after the last field mean nothing to the game and are lost.
+    std::cerr << "mapc: " << source.string()
+              << ": the file holds bytes the map format ignores; the text keeps what the game reads\n";
+  }
+  const std::string text = FormatMapText(map, tiles);
+  if (target == "-") {
+    std::cout << text;
+    return 0;
+  }
+  if (!WriteWhole(target, text)) return Fail(target + ": cannot be written");
+  return 0;
+}
+
+int Build(const fs::path& sourceDir, const fs::path& targetDir, const TileCatalogue* tiles) {
+  std::error_code made;
+  fs::create_directories(targetDir, made);
+  const std::vector<fs::path> sources = SourcesIn(sourceDir);
+  if (sources.empty()) return Fail(sourceDir.string() + ": no map sources (*.txt)");
+  int failures = 0;
+  for (const fs::path& source : sources) {
+    std::string bytes;
+    std::string error;
+    if (!CompileFile(source, tiles, &bytes, &error)) {
+      std::cerr << "mapc: " << error << "\n";
+      ++failures;
+      continue;
+    }
+    const fs::path target = targetDir / (source.stem().string() + ".map");
+    if (!WriteWhole(target, bytes)) {
+      std::cerr << "mapc: " << target.string() << ": cannot be written\n";
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+int Texts(const fs::path& sourceDir, const fs::path& targetDir) {
+  std::error_code made;
+  fs::create_directories(targetDir, made);
+  std::vector<ScriptFile> scripts;
+  for (const fs::path& source : SourcesIn(sourceDir)) {
+    std::string text;
+    if (!ReadWhole(source, &text)) return Fail(source.string() + ": cannot be read");
+    std::string error;
+    if (!ParseScriptSource(text, source.string(), source.stem().string(), &scripts, &error)) {
+      return Fail(error);
+    }
+  }
+  for (const ScriptFile& script : scripts) {
+    if (!WriteWhole(targetDir / script.fileName, script.bytes)) {
+      return Fail((targetDir / script.fileName).string() + ": cannot be written");
+    }
+  }
+  return 0;
+}
+
+bool LoadTiles(const fs::path& path, TileCatalogue* tiles) {
+  std::string text;
+  if (!ReadWhole(path, &text)) {
+    Fail(path.string() + ": cannot be read");
+    return false;
+  }
+  std::string error;
+  if (!ParseTileCatalogue(text, path.string(), tiles, &error)) {
+    Fail(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  TileCatalogue catalogue;
+  const TileCatalogue* tiles = nullptr;
+  if (args.size() >= 2 && args[0] == "--tiles") {
+    if (!LoadTiles(args[1], &catalogue)) return 1;
+    tiles = &catalogue;
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() != 3) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (command == "compile") return Compile(args[1], args[2], tiles);
+  if (command == "decompile") return Decompile(args[1], args[2], tiles);
+  if (command == "build") return Build(args[1], args[2], tiles);
+  if (command == "texts") return Texts(args[1], args[2]);
+  std::cerr << kUsage;
+  return 2;
+}
