@@ -1,5 +1,7 @@
 // The software compositor's core: the 640 x 480 back buffer, the blend mode and transparent
 // colour in force, the span operations every drawing call ends in, and the frame operations.
+// The reference span loops live here; the fast kernels that must match them byte for byte are
+// in compositor_spans.cpp.
 //
 // Blend arithmetic is integer only, so that every machine produces the same bytes. Per channel,
 // with s the source, d the destination and v the blend value (0-255), all divisions floor:
@@ -12,16 +14,12 @@
 #include <cstddef>
 #include <iterator>
 
+#include "platform/compositor_spans.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 
 namespace platform {
-
-// Shared with compositor_images.cpp and compositor_shapes.cpp.
-void CompositeSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed);
-void FillSpan(uint32_t* dst, int count, uint32_t colour);
-uint32_t BlendPixelReference(int mode, int value, uint32_t dst, uint32_t src);
 
 namespace {
 
@@ -30,9 +28,13 @@ constexpr uint32_t kAlphaMask = 0xFF000000u;
 constexpr uint32_t kDefaultTransparent = 0x0000FF00u;  // pure green
 
 struct CompositorState {
-  int blendMode = kBlendOpaque;
-  int blendValue = 255;
-  uint32_t transparentRgb = kDefaultTransparent;
+  SpanBlend blend{kBlendOpaque, 255, kDefaultTransparent};
+  CompositorPath path = kFastestPath;
+#if defined(__SSE2__)
+  FillFn fill = FillSse2;
+#else
+  FillFn fill = FillPortable;
+#endif
 };
 
 CompositorState compositor;
@@ -45,7 +47,7 @@ uint32_t Pack(int r, int g, int b) {
          static_cast<uint32_t>(b);
 }
 
-// ---- the span loops' per-channel operations (BlendPixelReference states them independently) --
+// ---- the reference loops' per-channel operations --------------------------------------------
 
 inline int AlphaChannel(int d, int s, int v) { return (s * v + d * (255 - v)) / 255; }
 inline int AddChannel(int d, int scaledS) { return std::min(255, d + scaledS); }
@@ -83,8 +85,8 @@ bool IsKeyed(uint32_t pixel, uint32_t keyRgb) {
 }
 
 template <typename Op>
-void BlendSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed, Op op) {
-  const uint32_t key = compositor.transparentRgb;
+void BlendSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed,
+               uint32_t key, Op op) {
   for (int i = 0; i < count; ++i) {
     const uint32_t s = src[static_cast<std::ptrdiff_t>(i) * srcStep];
     if (keyed && IsKeyed(s, key)) continue;
@@ -92,8 +94,8 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool 
   }
 }
 
-void CopySpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed) {
-  const uint32_t key = compositor.transparentRgb;
+void CopySpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed,
+              uint32_t key) {
   for (int i = 0; i < count; ++i) {
     const uint32_t s = src[static_cast<std::ptrdiff_t>(i) * srcStep];
     if (keyed && IsKeyed(s, key)) continue;
@@ -113,6 +115,25 @@ void FillScaled(uint32_t* dst, int count, uint32_t colour, int v, ChannelOp chan
     dst[i] = Pack(channelOp(Channel(d, 16), r), channelOp(Channel(d, 8), g),
                   channelOp(Channel(d, 0), b));
   }
+}
+
+void SelectPath(CompositorPath path) {
+#if !defined(__SSE2__)
+  if (path == CompositorPath::Sse2) path = CompositorPath::Portable;
+#endif
+  compositor.path = path;
+  switch (path) {
+    case CompositorPath::Reference: compositor.fill = FillReference; return;
+#if defined(__SSE2__)
+    case CompositorPath::Sse2: compositor.fill = FillSse2; return;
+#endif
+    default: compositor.fill = FillPortable; return;
+  }
+}
+
+template <bool kKeyed, bool kReversed>
+void ReferenceRun(uint32_t* dst, const uint32_t* src, int count, const SpanBlend& blend) {
+  CompositeReference(dst, src, count, kReversed ? -1 : 1, kKeyed, blend);
 }
 
 }  // namespace
@@ -136,22 +157,23 @@ uint32_t BlendPixelReference(int mode, int value, uint32_t dst, uint32_t src) {
   return Pack(out[0], out[1], out[2]);
 }
 
-// Draws `count` source pixels onto dst under the blend mode; src moves by srcStep (1, or -1 for
-// a mirrored run). With keyed, pixels of the transparent colour or of alpha 0 are skipped.
-void CompositeSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed) {
-  const int v = compositor.blendValue;
-  switch (compositor.blendMode) {
-    case kBlendAlpha: BlendSpan(dst, src, count, srcStep, keyed, AlphaOp{v}); return;
-    case kBlendAdd: BlendSpan(dst, src, count, srcStep, keyed, AddOp{v}); return;
-    case kBlendSubtract: BlendSpan(dst, src, count, srcStep, keyed, SubtractOp{v}); return;
-    default: CopySpan(dst, src, count, srcStep, keyed); return;
+// The reference span loops: the blend rules written out pixel by pixel, kept as the measure
+// of the fast kernels.
+void CompositeReference(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed,
+                        const SpanBlend& blend) {
+  const int v = blend.value;
+  const uint32_t key = blend.keyRgb;
+  switch (blend.mode) {
+    case kBlendAlpha: BlendSpan(dst, src, count, srcStep, keyed, key, AlphaOp{v}); return;
+    case kBlendAdd: BlendSpan(dst, src, count, srcStep, keyed, key, AddOp{v}); return;
+    case kBlendSubtract: BlendSpan(dst, src, count, srcStep, keyed, key, SubtractOp{v}); return;
+    default: CopySpan(dst, src, count, srcStep, keyed, key); return;
   }
 }
 
-void FillSpan(uint32_t* dst, int count, uint32_t colour) {
-  const int v = compositor.blendValue;
-  const uint32_t rgb = colour & kRgbMask;
-  switch (compositor.blendMode) {
+void FillReference(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend) {
+  const int v = blend.value;
+  switch (blend.mode) {
     case kBlendAlpha: {
       const AlphaOp op{v};
       for (int i = 0; i < count; ++i) dst[i] = op(dst[i], rgb);
@@ -161,6 +183,35 @@ void FillSpan(uint32_t* dst, int count, uint32_t colour) {
     case kBlendSubtract: FillScaled(dst, count, rgb, v, SubtractChannel); return;
     default: std::fill(dst, dst + count, rgb); return;
   }
+}
+
+void UseCompositorPath(CompositorPath path) { SelectPath(path); }
+
+CompositorPath CurrentCompositorPath() { return compositor.path; }
+
+SpanKernel ReferenceKernel(bool keyed, bool reversed) {
+  if (keyed) return reversed ? ReferenceRun<true, true> : ReferenceRun<true, false>;
+  return reversed ? ReferenceRun<false, true> : ReferenceRun<false, false>;
+}
+
+SpanBlend CurrentSpanBlend() { return compositor.blend; }
+
+SpanKernel CurrentSpanKernel(bool keyed, bool reversed) {
+  switch (compositor.path) {
+    case CompositorPath::Reference: return ReferenceKernel(keyed, reversed);
+#if defined(__SSE2__)
+    case CompositorPath::Sse2: return Sse2Kernel(compositor.blend, keyed, reversed);
+#endif
+    default: return PortableKernel(compositor.blend, keyed, reversed);
+  }
+}
+
+void CompositeSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed) {
+  CurrentSpanKernel(keyed, srcStep < 0)(dst, src, count, compositor.blend);
+}
+
+void FillSpan(uint32_t* dst, int count, uint32_t colour) {
+  compositor.fill(dst, count, colour & kRgbMask, compositor.blend);
 }
 
 uint32_t* MutableBackBuffer() { return backBuffer; }
@@ -202,15 +253,15 @@ void ClearScreen() {
 
 void SetBlendMode(int mode, int value) {
   const bool known = mode == kBlendAlpha || mode == kBlendAdd || mode == kBlendSubtract;
-  compositor.blendMode = known ? mode : kBlendOpaque;
-  compositor.blendValue = std::clamp(value, 0, 255);
+  compositor.blend.mode = known ? mode : kBlendOpaque;
+  compositor.blend.value = std::clamp(value, 0, 255);
 }
 
 uint32_t RgbColor(int r, int g, int b) {
   return platform::Pack(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
 
-void SetTransparentColor(int r, int g, int b) { compositor.transparentRgb = RgbColor(r, g, b); }
+void SetTransparentColor(int r, int g, int b) { compositor.blend.keyRgb = RgbColor(r, g, b); }
 
 int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   platform::Image* target = platform::FindImage(image);
@@ -224,5 +275,6 @@ int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
     uint32_t* dst = target->pixels.data() + (sy - y1) * target->width;
     for (int64_t sx = left; sx < right; ++sx) dst[sx - x1] = src[sx] | platform::kAlphaMask;
   }
+  platform::ForgetPictureRuns(image);
   return 0;
 }

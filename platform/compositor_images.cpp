@@ -1,9 +1,12 @@
-// Drawing pictures into the back buffer: plain, mirrored, a region, stretched and rotated.
-// Every call clips its rectangle to the screen and to the picture first; the pixel loops then
-// only sample (into a row on the stack) and hand runs to CompositeSpan.
+// Drawing pictures into the back buffer: plain, mirrored, a region and stretched, and the kit's
+// picture operations (rotated drawing itself is in compositor_rotated.cpp). Every call clips its
+// rectangle to the screen and to the picture first and picks one span kernel for the blend in
+// force; the row loops then only find runs, sample, and hand the runs to the kernel. A stored
+// picture's runs (compositor_spans.h) keep the draws to the pixels that can change the screen,
+// and copies, which never read the screen, write their samples straight into it.
 #include <algorithm>
-#include <cmath>
 
+#include "platform/compositor_spans.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
@@ -11,23 +14,113 @@
 
 namespace platform {
 
-// Defined in compositor.cpp.
-void CompositeSpan(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed);
-
 namespace {
 
-constexpr int kFixedShift = 16;  // 16.16 fixed point for the rotated sampling
-constexpr double kFixedOne = 65536.0;
-// Scales outside this range draw nothing: below it the picture is far smaller than a pixel, above
-// it one source pixel is larger than the screen.
-constexpr double kMinRotatedScale = 1.0 / 65536.0;
-constexpr double kMaxRotatedScale = 65536.0;
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+
+// The runs a draw of `handle` can keep to under the blend in force; nullptr draws the whole
+// rectangle. Keyed draws keep to the visible pixels (and then need no key test); unkeyed
+// additive and subtractive draws keep to the pixels that are not black.
+const PictureRuns* RunsFor(int handle, bool keyed) {
+  if (CurrentCompositorPath() == CompositorPath::Reference) return nullptr;
+  const SpanBlend blend = CurrentSpanBlend();
+  if (keyed) return VisibleRunsOf(handle, blend.keyRgb);
+  if (blend.mode == kBlendAdd || blend.mode == kBlendSubtract) return InkRunsOf(handle);
+  return nullptr;
+}
+
+// The runs of one row of a picture.
+struct RowRuns {
+  const PixelRun* first;
+  const PixelRun* last;
+};
+
+RowRuns RunsOfRow(const PictureRuns& runs, int64_t line) {
+  const PixelRun* all = runs.runs.data();
+  return {all + runs.rowFirst[line], all + runs.rowFirst[line + 1]};
+}
+
+// Which part of a picture a region draw covers: source rows [firstLine, firstLine + lines) go to
+// screen rows from `dst` down; source columns [lowColumn, lowColumn + count) go to dst[c -
+// lowColumn], or mirrored to dst[lowColumn + count - 1 - c].
+struct RegionRows {
+  uint32_t* dst;
+  int64_t firstLine, lines;
+  int64_t lowColumn;
+  int count;
+  bool mirrored;
+};
+
+// Hardware prefetchers follow a row but not the jump to the next one: for wide rows, asking
+// for the row two below ahead of time keeps the source and screen rows arriving in time.
+constexpr int64_t kPrefetchRows = 2;
+constexpr int kPrefetchWidth = 128;  // pixels; narrower rows gain nothing from it
+constexpr int kPixelsPerLine = 16;   // 64-byte cache lines
+
+void PrefetchRow(const uint32_t* src, const uint32_t* dst, int count) {
+  for (int i = 0; i < count; i += kPixelsPerLine) {
+    __builtin_prefetch(src + i);
+    __builtin_prefetch(dst + i, 1);
+  }
+}
+
+// Draws each row with draw(dst, src, length), src running forwards or (mirrored) backwards; with
+// runs, only the parts of them inside the region. A row holds few runs, so a plain walk finds
+// the first.
+template <typename DrawRun>
+void DrawRegionRows(const Image& image, const PictureRuns* runs, const RegionRows& region,
+                    DrawRun draw) {
+  const int64_t low = region.lowColumn;
+  const int64_t high = low + region.count;
+  if (runs && low == 0 && high == image.width) {
+    // Every run lies wholly inside: one walk over the runs of all the rows.
+    const PixelRun* run = runs->runs.data() + runs->rowFirst[region.firstLine];
+    const PixelRun* stop = runs->runs.data() + runs->rowFirst[region.firstLine + region.lines];
+    for (; run != stop; ++run) {
+      const uint32_t* sourceRow = image.pixels.data() + int64_t{run->line} * image.width;
+      uint32_t* dst = region.dst + (run->line - region.firstLine) * kScreenWidth;
+      if (region.mirrored) {
+        draw(dst + (high - run->end), sourceRow + (run->end - 1), run->end - run->begin);
+      } else {
+        draw(dst + run->begin, sourceRow + run->begin, run->end - run->begin);
+      }
+    }
+    return;
+  }
+  for (int64_t j = 0; j < region.lines; ++j) {
+    const int64_t line = region.firstLine + j;
+    const uint32_t* sourceRow = image.pixels.data() + line * image.width;
+    uint32_t* dst = region.dst + j * kScreenWidth;
+    if (!runs) {
+      if (region.count >= kPrefetchWidth && j + kPrefetchRows < region.lines) {
+        PrefetchRow(sourceRow + kPrefetchRows * image.width + low,
+                    dst + kPrefetchRows * kScreenWidth, region.count);
+      }
+      draw(dst, sourceRow + (region.mirrored ? high - 1 : low), region.count);
+      continue;
+    }
+    const RowRuns row = RunsOfRow(*runs, line);
+    const PixelRun* run = row.first;
+    while (run != row.last && run->end <= low) ++run;
+    for (; run != row.last && run->begin < high; ++run) {
+      const int64_t begin = std::max<int64_t>(run->begin, low);
+      const int64_t end = std::min<int64_t>(run->end, high);
+      const int length = static_cast<int>(end - begin);
+      if (region.mirrored) {
+        draw(dst + (high - end), sourceRow + (end - 1), length);
+      } else {
+        draw(dst + (begin - low), sourceRow + begin, length);
+      }
+    }
+  }
+}
 
 // Draws the width x height part of `image` at (srcX, srcY) with its top-left at (x, y). Source
 // pixels outside the picture are simply absent; the rest keep the places they would have had.
-// Mirrored flips the requested width x height box left-right.
-void DrawRegionOf(const Image& image, int x, int y, int srcX, int srcY, int width, int height,
-                  bool keyed, bool mirrored) {
+// Mirrored flips the requested width x height box left-right. With runs, only the pixels in
+// them are drawn, unkeyed.
+void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int srcX, int srcY,
+                  int width, int height, bool keyed, bool mirrored) {
   if (width <= 0 || height <= 0) return;
   // dx, dy: offsets inside the requested box that are on screen and inside the picture.
   int64_t dxLo = std::max<int64_t>(0, -int64_t{x});
@@ -44,14 +137,34 @@ void DrawRegionOf(const Image& image, int x, int y, int srcX, int srcY, int widt
       std::min<int64_t>({height, int64_t{kScreenHeight} - y, int64_t{image.height} - srcY});
   if (dxLo >= dxHi || dyLo >= dyHi) return;
 
-  const int count = static_cast<int>(dxHi - dxLo);
-  const int64_t firstColumn = mirrored ? int64_t{srcX} + width - 1 - dxLo : int64_t{srcX} + dxLo;
-  uint32_t* back = MutableBackBuffer();
-  for (int64_t dy = dyLo; dy < dyHi; ++dy) {
-    const uint32_t* src = image.pixels.data() + (srcY + dy) * image.width + firstColumn;
-    uint32_t* dst = back + (y + dy) * kScreenWidth + (x + dxLo);
-    CompositeSpan(dst, src, count, mirrored ? -1 : 1, keyed);
+  RegionRows region;
+  region.dst = MutableBackBuffer() + (y + dyLo) * kScreenWidth + (x + dxLo);
+  region.firstLine = srcY + dyLo;
+  region.lines = dyHi - dyLo;
+  region.count = static_cast<int>(dxHi - dxLo);
+  region.lowColumn = mirrored ? int64_t{srcX} + width - dxHi : int64_t{srcX} + dxLo;
+  region.mirrored = mirrored;
+  const SpanBlend blend = CurrentSpanBlend();
+  const bool keyTested = keyed && !runs;
+#if defined(__SSE2__)
+  // A copy with no key test left is inlined into the row loop.
+  if (BlendCopies(blend) && !keyTested && CurrentCompositorPath() == CompositorPath::Sse2) {
+    if (mirrored) {
+      DrawRegionRows(image, runs, region, [](uint32_t* dst, const uint32_t* src, int count) {
+        CopyPixelsSse2<true>(dst, src, count);
+      });
+    } else {
+      DrawRegionRows(image, runs, region, [](uint32_t* dst, const uint32_t* src, int count) {
+        CopyPixelsSse2<false>(dst, src, count);
+      });
+    }
+    return;
   }
+#endif
+  const SpanKernel kernel = CurrentSpanKernel(keyTested, mirrored);
+  DrawRegionRows(image, runs, region, [kernel, &blend](uint32_t* dst, const uint32_t* src, int n) {
+    kernel(dst, src, n, blend);
+  });
 }
 
 // Nearest-neighbour source index of destination cell i out of `cells` covering `size` source
@@ -84,118 +197,169 @@ int StretchSource(const Span1D& axis, int64_t i, int size) {
   return ScaledIndex(axis.flipped ? axis.cells - 1 - i : i, axis.cells, size);
 }
 
-void DrawStretchedOf(const Image& image, int x1, int y1, int x2, int y2, bool keyed) {
+// The visible cells of a stretched row, the source column each one samples, and back: which
+// cells a run of source columns covers. The columns rise along the row (fall when the rectangle
+// was given backwards); when they span few enough source columns, a table gives each run's
+// cells at once, else a binary search does.
+class StretchRow {
+ public:
+  // stepped: the columns by exact stepping instead of one division per cell.
+  StretchRow(const Span1D& across, int width, bool stepped)
+      : count_(static_cast<int>(across.visibleHi - across.visibleLo)), falling_(across.flipped) {
+    if (stepped) {
+      StepColumns(across, width);
+    } else {
+      for (int i = 0; i < count_; ++i) {
+        columns_[i] = StretchSource(across, across.visibleLo + i, width);
+      }
+    }
+    lowest_ = std::min(columns_[0], columns_[count_ - 1]);
+    highest_ = std::max(columns_[0], columns_[count_ - 1]);
+    tabled_ = highest_ - lowest_ + 2 <= kMaxTable;
+    if (!tabled_) return;
+    // edge_[c - lowest] = Edge(c), walking the cells once.
+    int i = 0;
+    for (int c = lowest_; c <= highest_ + 1; ++c) {
+      const int at = falling_ ? highest_ + 1 - (c - lowest_) : c;
+      while (i < count_ && (falling_ ? columns_[i] >= at : columns_[i] < at)) ++i;
+      edge_[at - lowest_] = i;
+    }
+  }
+
+  int count() const { return count_; }
+  const int* columns() const { return columns_; }
+
+  // The cells [*from, *to) whose source columns lie in [begin, end).
+  void Cells(int begin, int end, int* from, int* to) const {
+    *from = Edge(falling_ ? end : begin);
+    *to = Edge(falling_ ? begin : end);
+  }
+
+ private:
+  static constexpr int kMaxTable = 2 * kScreenWidth + 2;
+
+  // StretchSource cell after cell: floor((2k + 1) * width / (2 cells)) as a quotient and a
+  // remainder that move by 2 width / (2 cells) per cell (k falls along the row when flipped).
+  void StepColumns(const Span1D& across, int width) {
+    const int64_t divisor = 2 * across.cells;
+    const int64_t step = 2 * int64_t{width};
+    const int64_t stepQuotient = step / divisor, stepRemainder = step % divisor;
+    const int64_t k = falling_ ? across.cells - 1 - across.visibleLo : across.visibleLo;
+    int64_t quotient = (2 * k + 1) * width / divisor;
+    int64_t remainder = (2 * k + 1) * width % divisor;
+    for (int i = 0; i < count_; ++i) {
+      columns_[i] = static_cast<int>(quotient);
+      if (falling_) {
+        quotient -= stepQuotient;
+        remainder -= stepRemainder;
+        if (remainder < 0) {
+          remainder += divisor;
+          --quotient;
+        }
+      } else {
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+          remainder -= divisor;
+          ++quotient;
+        }
+      }
+    }
+  }
+
+  // Rising: the first cell whose column is at least c. Falling: the first whose column is below c.
+  int Edge(int c) const {
+    if (c <= lowest_) return falling_ ? count_ : 0;
+    if (c > highest_) return falling_ ? 0 : count_;
+    if (tabled_) return edge_[c - lowest_];
+    const int* end = columns_ + count_;
+    const int* found = falling_ ? std::partition_point(columns_, end, [c](int k) { return k >= c; })
+                                : std::lower_bound(columns_, end, c);
+    return static_cast<int>(found - columns_);
+  }
+
+  int columns_[kScreenWidth];
+  int count_;
+  bool falling_;
+  int lowest_ = 0, highest_ = 0;
+  bool tabled_ = false;
+  int edge_[kMaxTable];
+};
+
+// Calls cells(from, to) for each stretch of screen cells that a row draws: all of them, or
+// those of the row's runs.
+template <typename Cells>
+void ForEachStretch(const PictureRuns* runs, int64_t line, const StretchRow& stretch,
+                    Cells cells) {
+  if (!runs) {
+    cells(0, stretch.count());
+    return;
+  }
+  const RowRuns rowRuns = RunsOfRow(*runs, line);
+  for (const PixelRun* run = rowRuns.first; run != rowRuns.last; ++run) {
+    int from = 0, to = 0;
+    stretch.Cells(run->begin, run->end, &from, &to);
+    if (from < to) cells(from, to);
+  }
+}
+
+// out[i] = src[columns[i]] & mask for i in [from, to), four at a time.
+void Gather(uint32_t* out, const uint32_t* src, const int* columns, int from, int to,
+            uint32_t mask) {
+  int i = from;
+  for (; i + 4 <= to; i += 4) {
+    const uint32_t p0 = src[columns[i]], p1 = src[columns[i + 1]];
+    const uint32_t p2 = src[columns[i + 2]], p3 = src[columns[i + 3]];
+    out[i] = p0 & mask;
+    out[i + 1] = p1 & mask;
+    out[i + 2] = p2 & mask;
+    out[i + 3] = p3 & mask;
+  }
+  for (; i < to; ++i) out[i] = src[columns[i]] & mask;
+}
+
+void DrawStretchedOf(const Image& image, const PictureRuns* runs, int x1, int y1, int x2, int y2,
+                     bool keyed) {
   const Span1D across = StretchAxis(x1, x2, kScreenWidth);
   const Span1D down = StretchAxis(y1, y2, kScreenHeight);
   if (across.visibleLo >= across.visibleHi || down.visibleLo >= down.visibleHi) return;
   if (image.width <= 0 || image.height <= 0) return;
 
-  const int count = static_cast<int>(across.visibleHi - across.visibleLo);
-  int columns[kScreenWidth];
-  for (int i = 0; i < count; ++i) {
-    columns[i] = StretchSource(across, across.visibleLo + i, image.width);
-  }
+  const StretchRow stretch(across, image.width,
+                          CurrentCompositorPath() != CompositorPath::Reference);
+  const int* columns = stretch.columns();
+  const SpanBlend blend = CurrentSpanBlend();
+  const SpanKernel kernel = CurrentSpanKernel(keyed && !runs, false);
+  // A copy does not read the screen: it samples straight into it, and a screen row that
+  // repeats the source row of the row above copies that row.
+  const bool copies = BlendCopies(blend) && (runs || !keyed) &&
+                      CurrentCompositorPath() != CompositorPath::Reference;
   uint32_t row[kScreenWidth];
   uint32_t* back = MutableBackBuffer();
+  const uint32_t* sampled = nullptr;  // the source row that `row` or the row above holds
+  const uint32_t* above = nullptr;
   for (int64_t j = down.visibleLo; j < down.visibleHi; ++j) {
-    const uint32_t* src =
-        image.pixels.data() + int64_t{StretchSource(down, j, image.height)} * image.width;
-    for (int i = 0; i < count; ++i) row[i] = src[columns[i]];
+    const int64_t line = StretchSource(down, j, image.height);
+    const uint32_t* src = image.pixels.data() + line * image.width;
+    // Enlarged pictures repeat a source row on the next screen rows: sample it once.
+    const bool fresh = src != sampled;
+    sampled = src;
     uint32_t* dst = back + (down.start + j) * kScreenWidth + (across.start + across.visibleLo);
-    CompositeSpan(dst, row, count, 1, keyed);
-  }
-}
-
-// The screen rectangle [left, right) x [top, bottom) that a rotated picture may touch.
-struct ScreenBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-int ClampToScreen(double value, int limit) {
-  return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
-}
-
-ScreenBox RotatedBounds(int centreX, int centreY, double halfW, double halfH, double c, double s) {
-  const double extentX = std::fabs(c) * halfW + std::fabs(s) * halfH + 2.0;
-  const double extentY = std::fabs(s) * halfW + std::fabs(c) * halfH + 2.0;
-  ScreenBox box;
-  box.left = ClampToScreen(std::floor(centreX - extentX), kScreenWidth);
-  box.right = ClampToScreen(std::ceil(centreX + extentX), kScreenWidth);
-  box.top = ClampToScreen(std::floor(centreY - extentY), kScreenHeight);
-  box.bottom = ClampToScreen(std::ceil(centreY + extentY), kScreenHeight);
-  return box;
-}
-
-// Inverse mapping of a rotated, scaled picture. A screen pixel (X, Y) is sampled at its centre
-// (X + 1/2, Y + 1/2); the picture's centre (width/2, height/2) sits at (centreX, centreY), and a
-// positive angle turns the picture clockwise on screen (y grows downwards). The source position
-// is, in 16.16 fixed point,
-//   u = width/2  + ( cos * dx + sin * dy) / scale
-//   v = height/2 + (-sin * dx + cos * dy) / scale,   dx = X + 1/2 - centreX, dy = Y + 1/2 - centreY
-// with cos/scale and sin/scale rounded once per call to 16.16, then exact integer stepping per
-// pixel, so that the same call gives the same pixels on every machine. The source pixel is
-// (floor u, floor v); mirrored takes column width - 1 - floor u.
-struct RotatedMapping {
-  int64_t a = 0;                 // cos / scale, 16.16
-  int64_t b = 0;                 // sin / scale, 16.16
-  int64_t sizeU = 0, sizeV = 0;  // picture size, 16.16
-  int64_t centreX = 0, centreY = 0;
-
-  // Twice the source position at the centre of screen pixel (X, Y), halved with floor; the
-  // halves of (2X + 1 - 2 centreX) stay exact this way.
-  int64_t U(int64_t X, int64_t Y) const {
-    return (sizeU + a * (2 * X + 1 - 2 * centreX) + b * (2 * Y + 1 - 2 * centreY)) >> 1;
-  }
-  int64_t V(int64_t X, int64_t Y) const {
-    return (sizeV - b * (2 * X + 1 - 2 * centreX) + a * (2 * Y + 1 - 2 * centreY)) >> 1;
-  }
-};
-
-void DrawRotatedRow(const Image& image, const RotatedMapping& map, int y, int left, int right,
-                    bool keyed, bool mirrored) {
-  int64_t u = map.U(left, y);
-  int64_t v = map.V(left, y);
-  uint32_t row[kScreenWidth];
-  int runStart = -1;
-  int count = 0;
-  // u and v are linear in X, so the pixels inside the picture form one run.
-  for (int x = left; x < right; ++x, u += map.a, v -= map.b) {
-    const bool inside = static_cast<uint64_t>(u) < static_cast<uint64_t>(map.sizeU) &&
-                        static_cast<uint64_t>(v) < static_cast<uint64_t>(map.sizeV);
-    if (!inside) {
-      if (count > 0) break;
+    if (copies) {
+      ForEachStretch(runs, line, stretch, [&](int from, int to) {
+        if (fresh) {
+          Gather(dst, src, columns, from, to, kRgbMask);
+        } else {
+          std::copy(above + from, above + to, dst + from);
+        }
+      });
+      above = dst;
       continue;
     }
-    if (count == 0) runStart = x;
-    const int column = static_cast<int>(u >> kFixedShift);
-    const int line = static_cast<int>(v >> kFixedShift);
-    row[count++] = image.pixels[static_cast<size_t>(line) * image.width +
-                                (mirrored ? image.width - 1 - column : column)];
-  }
-  if (count > 0) {
-    CompositeSpan(MutableBackBuffer() + y * kScreenWidth + runStart, row, count, 1, keyed);
-  }
-}
-
-void DrawRotatedOf(const Image& image, int centreX, int centreY, double scale, double angle,
-                   bool keyed, bool mirrored) {
-  if (!(scale >= kMinRotatedScale && scale <= kMaxRotatedScale) || !std::isfinite(angle)) return;
-  if (image.width <= 0 || image.height <= 0) return;
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  const ScreenBox box =
-      RotatedBounds(centreX, centreY, image.width * scale / 2, image.height * scale / 2, c, s);
-  if (box.left >= box.right || box.top >= box.bottom) return;
-
-  RotatedMapping map;
-  map.a = std::llround(c / scale * kFixedOne);
-  map.b = std::llround(s / scale * kFixedOne);
-  map.sizeU = int64_t{image.width} << kFixedShift;
-  map.sizeV = int64_t{image.height} << kFixedShift;
-  map.centreX = centreX;
-  map.centreY = centreY;
-  for (int y = box.top; y < box.bottom; ++y) {
-    DrawRotatedRow(image, map, y, box.left, box.right, keyed, mirrored);
+    ForEachStretch(runs, line, stretch, [&](int from, int to) {
+      if (fresh) Gather(row, src, columns, from, to, 0xFFFFFFFFu);
+      kernel(dst + from, row + from, to - from, blend);
+    });
   }
 }
 
@@ -207,29 +371,30 @@ using platform::Image;
 
 void DrawImage(int x, int y, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawRegionOf(*picture, x, y, 0, 0, picture->width, picture->height, transparent != 0,
-                           false);
+    platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, 0, 0,
+                           picture->width, picture->height, transparent != 0, false);
   }
 }
 
 void DrawImageMirrored(int x, int y, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawRegionOf(*picture, x, y, 0, 0, picture->width, picture->height, transparent != 0,
-                           true);
+    platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, 0, 0,
+                           picture->width, picture->height, transparent != 0, true);
   }
 }
 
 void DrawImageRegion(int x, int y, int srcX, int srcY, int width, int height, int image,
                      int transparent, int mirrored) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawRegionOf(*picture, x, y, srcX, srcY, width, height, transparent != 0,
-                           mirrored != 0);
+    platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, srcX, srcY,
+                           width, height, transparent != 0, mirrored != 0);
   }
 }
 
 void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawStretchedOf(*picture, x1, y1, x2, y2, transparent != 0);
+    platform::DrawStretchedOf(*picture, platform::RunsFor(image, transparent != 0), x1, y1, x2,
+                              y2, transparent != 0);
   }
 }
 
@@ -245,6 +410,6 @@ void DrawImageFile(int x, int y, const char* path, int transparent) {
   if (!path) return;
   Image picture;
   if (!platform::DecodePictureFile(platform::ResolveGamePath(path), &picture)) return;
-  platform::DrawRegionOf(picture, x, y, 0, 0, picture.width, picture.height, transparent != 0,
-                         false);
+  platform::DrawRegionOf(picture, nullptr, x, y, 0, 0, picture.width, picture.height,
+                         transparent != 0, false);
 }

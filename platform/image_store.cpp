@@ -1,6 +1,7 @@
 // The image handles: loading pictures and sprite sheets, blank images, deleting, sizes. Handles
 // count up from 1 and are never reused during a run, so a stale handle finds nothing instead of
-// a newer picture.
+// a newer picture. Each stored picture keeps the runs the compositor draws it by, found when it
+// is stored (pictures do not change afterwards, except by CaptureScreen).
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/compositor_spans.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
@@ -22,9 +24,19 @@ namespace {
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
+// A picture and its runs. A run set that is not current is found again on its next use.
+struct StoredImage {
+  Image image;
+  PictureRuns visible;
+  uint32_t visibleKey = 0;  // the transparent colour the visible runs were found for
+  bool visibleCurrent = false;
+  PictureRuns ink;
+  bool inkCurrent = false;
+};
+
 struct ImageStore {
   // slots[handle - 1]; a deleted image leaves an empty slot behind.
-  std::vector<std::unique_ptr<Image>> slots;
+  std::vector<std::unique_ptr<StoredImage>> slots;
 };
 
 ImageStore store;
@@ -54,19 +66,69 @@ bool SheetLayoutValid(const Image& sheet, int count, int columns, int rows, int 
 
 }  // namespace
 
-int StoreImage(Image image) {
-  if (store.slots.size() >= static_cast<size_t>(INT_MAX)) return -1;
-  store.slots.push_back(std::make_unique<Image>(std::move(image)));
-  return static_cast<int>(store.slots.size());
-}
+namespace {
 
-Image* FindImage(int handle) {
+StoredImage* FindStored(int handle) {
   if (handle <= 0 || static_cast<size_t>(handle) > store.slots.size()) return nullptr;
   return store.slots[static_cast<size_t>(handle) - 1].get();
 }
 
+// Usable runs have one entry per row and one more; a picture whose pixels do not fill its size
+// has none.
+const PictureRuns* Usable(const StoredImage& stored, const PictureRuns& runs) {
+  return runs.rowFirst.size() == static_cast<size_t>(stored.image.height) + 1 ? &runs : nullptr;
+}
+
+}  // namespace
+
+int StoreImage(Image image) {
+  if (store.slots.size() >= static_cast<size_t>(INT_MAX)) return -1;
+  auto stored = std::make_unique<StoredImage>();
+  stored->image = std::move(image);
+  stored->visibleKey = CurrentSpanBlend().keyRgb;
+  FindVisibleRuns(stored->image, stored->visibleKey, &stored->visible);
+  stored->visibleCurrent = true;
+  FindInkRuns(stored->image, &stored->ink);
+  stored->inkCurrent = true;
+  store.slots.push_back(std::move(stored));
+  return static_cast<int>(store.slots.size());
+}
+
+Image* FindImage(int handle) {
+  StoredImage* stored = FindStored(handle);
+  return stored ? &stored->image : nullptr;
+}
+
+const PictureRuns* VisibleRunsOf(int handle, uint32_t keyRgb) {
+  StoredImage* stored = FindStored(handle);
+  if (!stored) return nullptr;
+  if (!stored->visibleCurrent || stored->visibleKey != keyRgb) {
+    stored->visibleKey = keyRgb;
+    FindVisibleRuns(stored->image, keyRgb, &stored->visible);
+    stored->visibleCurrent = true;
+  }
+  return Usable(*stored, stored->visible);
+}
+
+const PictureRuns* InkRunsOf(int handle) {
+  StoredImage* stored = FindStored(handle);
+  if (!stored) return nullptr;
+  if (!stored->inkCurrent) {
+    FindInkRuns(stored->image, &stored->ink);
+    stored->inkCurrent = true;
+  }
+  return Usable(*stored, stored->ink);
+}
+
+void ForgetPictureRuns(int handle) {
+  if (StoredImage* stored = FindStored(handle)) {
+    stored->visibleCurrent = false;
+    stored->inkCurrent = false;
+  }
+}
+
 void ReleaseAllImages() {
-  for (std::unique_ptr<Image>& slot : store.slots) slot.reset();
+  for (std::unique_ptr<StoredImage>& slot : store.slots) slot.reset();
 }
 
 const uint32_t* ImagePixels(int image, int* width, int* height) {

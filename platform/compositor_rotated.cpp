@@ -1,0 +1,365 @@
+// Drawing a picture rotated and scaled about its centre. Each screen row's covered span is
+// worked out exactly before any pixel is sampled (two walks in exact integers, one per source
+// axis), then only that span is sampled, four positions at a time on the SSE2 path; the
+// reference path keeps the plain walk over the whole bounding box.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/compositor_spans.h"
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/runner.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFixedShift = 16;  // 16.16 fixed point for the rotated sampling
+constexpr double kFixedOne = 65536.0;
+// Scales outside this range draw nothing: below it the picture is far smaller than a pixel, above
+// it one source pixel is larger than the screen.
+constexpr double kMinRotatedScale = 1.0 / 65536.0;
+constexpr double kMaxRotatedScale = 65536.0;
+
+// The screen rectangle [left, right) x [top, bottom) that a rotated picture may touch.
+struct ScreenBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+int ClampToScreen(double value, int limit) {
+  return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
+}
+
+ScreenBox RotatedBounds(int centreX, int centreY, double halfW, double halfH, double c, double s) {
+  const double extentX = std::fabs(c) * halfW + std::fabs(s) * halfH + 2.0;
+  const double extentY = std::fabs(s) * halfW + std::fabs(c) * halfH + 2.0;
+  ScreenBox box;
+  box.left = ClampToScreen(std::floor(centreX - extentX), kScreenWidth);
+  box.right = ClampToScreen(std::ceil(centreX + extentX), kScreenWidth);
+  box.top = ClampToScreen(std::floor(centreY - extentY), kScreenHeight);
+  box.bottom = ClampToScreen(std::ceil(centreY + extentY), kScreenHeight);
+  return box;
+}
+
+// Inverse mapping of a rotated, scaled picture. A screen pixel (X, Y) is sampled at its centre
+// (X + 1/2, Y + 1/2); the picture's centre (width/2, height/2) sits at (centreX, centreY), and a
+// positive angle turns the picture clockwise on screen (y grows downwards). The source position
+// is, in 16.16 fixed point,
+//   u = width/2  + ( cos * dx + sin * dy) / scale
+//   v = height/2 + (-sin * dx + cos * dy) / scale,   dx = X + 1/2 - centreX, dy = Y + 1/2 - centreY
+// with cos/scale and sin/scale rounded once per call to 16.16, then exact integer stepping per
+// pixel, so that the same call gives the same pixels on every machine. The source pixel is
+// (floor u, floor v); mirrored takes column width - 1 - floor u.
+struct RotatedMapping {
+  int64_t a = 0;                 // cos / scale, 16.16
+  int64_t b = 0;                 // sin / scale, 16.16
+  int64_t sizeU = 0, sizeV = 0;  // picture size, 16.16
+  int64_t centreX = 0, centreY = 0;
+
+  // Twice the source position at the centre of screen pixel (X, Y), halved with floor; the
+  // halves of (2X + 1 - 2 centreX) stay exact this way.
+  int64_t U(int64_t X, int64_t Y) const {
+    return (sizeU + a * (2 * X + 1 - 2 * centreX) + b * (2 * Y + 1 - 2 * centreY)) >> 1;
+  }
+  int64_t V(int64_t X, int64_t Y) const {
+    return (sizeV - b * (2 * X + 1 - 2 * centreX) + a * (2 * Y + 1 - 2 * centreY)) >> 1;
+  }
+};
+
+// The reference row: walks the whole box and samples where the position falls inside.
+void DrawRotatedRowReference(const Image& image, const RotatedMapping& map, int y, int left,
+                             int right, bool keyed, bool mirrored) {
+  int64_t u = map.U(left, y);
+  int64_t v = map.V(left, y);
+  uint32_t row[kScreenWidth];
+  int runStart = -1;
+  int count = 0;
+  // u and v are linear in X, so the pixels inside the picture form one run.
+  for (int x = left; x < right; ++x, u += map.a, v -= map.b) {
+    const bool inside = static_cast<uint64_t>(u) < static_cast<uint64_t>(map.sizeU) &&
+                        static_cast<uint64_t>(v) < static_cast<uint64_t>(map.sizeV);
+    if (!inside) {
+      if (count > 0) break;
+      continue;
+    }
+    if (count == 0) runStart = x;
+    const int column = static_cast<int>(u >> kFixedShift);
+    const int line = static_cast<int>(v >> kFixedShift);
+    row[count++] = image.pixels[static_cast<size_t>(line) * image.width +
+                                (mirrored ? image.width - 1 - column : column)];
+  }
+  if (count > 0) {
+    CompositeSpan(MutableBackBuffer() + y * kScreenWidth + runStart, row, count, 1, keyed);
+  }
+}
+
+// floor(n / d) for d > 0.
+int64_t FloorDiv(int64_t n, int64_t d) {
+  const int64_t q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// The first k at which f0 + slope * k + rowSlope * j reaches `target` (slope > 0), followed row
+// by row: it is -floor((f0 - target + rowSlope * j) / slope), kept as an exact quotient and
+// remainder so that the next row costs an addition and a carry, with no rounding anywhere.
+class EdgeWalk {
+ public:
+  EdgeWalk() = default;
+  EdgeWalk(int64_t f0, int64_t slope, int64_t rowSlope, int64_t target) : slope_(slope) {
+    const int64_t m = f0 - target;
+    quotient_ = FloorDiv(m, slope);
+    remainder_ = m - quotient_ * slope;
+    rowQuotient_ = FloorDiv(rowSlope, slope);
+    rowRemainder_ = rowSlope - rowQuotient_ * slope;
+  }
+  int64_t First() const { return -quotient_; }
+  void NextRow() {
+    quotient_ += rowQuotient_;
+    remainder_ += rowRemainder_;
+    const bool carry = remainder_ >= slope_;
+    remainder_ -= carry ? slope_ : 0;
+    quotient_ += carry ? 1 : 0;
+  }
+
+ private:
+  int64_t slope_ = 1;
+  int64_t quotient_ = 0, remainder_ = 0;
+  int64_t rowQuotient_ = 0, rowRemainder_ = 0;
+};
+
+// The k of one screen row at which a source coordinate f = f0 + slope * k lies in [0, size), row
+// after row as f0 moves by rowSlope. A slope of 0 keeps f the same along the row: all or none.
+class AxisWalk {
+ public:
+  AxisWalk(int64_t f0, int64_t slope, int64_t rowSlope, int64_t size)
+      : flat_(slope == 0), value_(f0), rowSlope_(rowSlope), size_(size) {
+    if (slope > 0) {
+      enter_ = EdgeWalk(f0, slope, rowSlope, 0);
+      leave_ = EdgeWalk(f0, slope, rowSlope, size);
+    } else if (slope < 0) {  // the same walk in -f: -f reaches 1 - size first, then 1
+      enter_ = EdgeWalk(-f0, -slope, -rowSlope, 1 - size);
+      leave_ = EdgeWalk(-f0, -slope, -rowSlope, 1);
+    }
+  }
+  // Narrows [*lo, *hi) to this row's k inside the picture along this axis.
+  void Narrow(int64_t* lo, int64_t* hi) const {
+    if (flat_) {
+      if (value_ < 0 || value_ >= size_) *hi = *lo;
+      return;
+    }
+    *lo = std::max(*lo, enter_.First());
+    *hi = std::min(*hi, leave_.First());
+  }
+  void NextRow() {
+    value_ += rowSlope_;
+    enter_.NextRow();
+    leave_.NextRow();
+  }
+
+ private:
+  bool flat_;
+  int64_t value_, rowSlope_, size_;
+  EdgeWalk enter_, leave_;
+};
+
+template <bool kMirrored>
+void SampleRotated(const Image& image, const RotatedMapping& map, int64_t u, int64_t v, int count,
+                   uint32_t* row) {
+  const uint32_t* pixels = image.pixels.data();
+  const int64_t lastColumn = image.width - 1;
+  for (int i = 0; i < count; ++i, u += map.a, v -= map.b) {
+    const int64_t column = u >> kFixedShift;
+    row[i] = pixels[(v >> kFixedShift) * image.width + (kMirrored ? lastColumn - column : column)];
+  }
+}
+
+#if defined(__SSE2__)
+// Pictures whose sides fit a signed 16-bit lane: their positions fit 31 bits, and a column and
+// a line packed into one 32-bit lane give the pixel index in one multiply-add.
+bool SamplesInLanes(const Image& image) {
+  return image.width <= 32767 && image.height <= 32767;
+}
+
+// The samples of SampleRotated, four per step. The lanes hold positions modulo 2^32; every
+// position sampled lies in [0, 2^31), so a lane holds it exactly there.
+template <bool kMirrored>
+class LaneSampler {
+ public:
+  LaneSampler(const Image& image, const RotatedMapping& map)
+      : pixels_(image.pixels.data()),
+        a_(map.a),
+        b_(map.b),
+        uRamp_(Ramp(map.a)),
+        vRamp_(Ramp(-map.b)),
+        uStep_(Splat(4 * map.a)),
+        vStep_(Splat(-4 * map.b)),
+        // Per lane (line << 16) | column times (width << 16) | (+1 or -1): line * width +- column.
+        weights_(Splat((int64_t{image.width} << 16) | (kMirrored ? 0xFFFF : 1))),
+        offset_(Splat(kMirrored ? image.width - 1 : 0)) {}
+
+  // row[0, count) = the samples from (u, v) on, count >= 4.
+  void Sample(int64_t u, int64_t v, int count, uint32_t* row) const {
+    Walk(u, v, count, [row](int at, __m128i s) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), s);
+    });
+  }
+
+  // The samples copied straight onto dst, keyed ones skipped, count >= 4: the opaque blend
+  // without a row in between.
+  void Copy(int64_t u, int64_t v, int count, uint32_t* dst, bool keyed, uint32_t keyRgb) const {
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i key = _mm_set1_epi32(static_cast<int>(keyRgb));
+    Walk(u, v, count, [&](int at, __m128i s) {
+      __m128i* target = reinterpret_cast<__m128i*>(dst + at);
+      __m128i out = _mm_and_si128(s, rgbMask);
+      if (keyed) {
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128());
+        const __m128i keyColour = _mm_cmpeq_epi32(out, key);
+        const __m128i keep = _mm_or_si128(clear, keyColour);
+        out = _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(target)),
+                           _mm_andnot_si128(keep, out));
+      }
+      _mm_storeu_si128(target, out);
+    });
+  }
+
+ private:
+  static __m128i Splat(int64_t value) {
+    return _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(value)));
+  }
+  static __m128i Ramp(int64_t step) {
+    return _mm_setr_epi32(0, static_cast<int>(static_cast<uint32_t>(step)),
+                          static_cast<int>(static_cast<uint32_t>(2 * step)),
+                          static_cast<int>(static_cast<uint32_t>(3 * step)));
+  }
+
+  __m128i Gather(__m128i u4, __m128i v4) const {
+    const __m128i lineMask = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+    const __m128i packed = _mm_or_si128(_mm_and_si128(v4, lineMask), _mm_srli_epi32(u4, 16));
+    alignas(16) int32_t index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                    _mm_add_epi32(_mm_madd_epi16(packed, weights_), offset_));
+    const __m128i p01 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pixels_[index[0]])),
+                                           _mm_cvtsi32_si128(static_cast<int>(pixels_[index[1]])));
+    const __m128i p23 = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pixels_[index[2]])),
+                                           _mm_cvtsi32_si128(static_cast<int>(pixels_[index[3]])));
+    return _mm_unpacklo_epi64(p01, p23);
+  }
+
+  // Hands each four samples to use(at, pixels), count >= 4; past the last whole four, a step
+  // over the last four samples (the same samples again, so it rewrites the same bytes).
+  template <typename Use>
+  void Walk(int64_t u, int64_t v, int count, Use use) const {
+    __m128i u4 = _mm_add_epi32(Splat(u), uRamp_);
+    __m128i v4 = _mm_add_epi32(Splat(v), vRamp_);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      use(i, Gather(u4, v4));
+      u4 = _mm_add_epi32(u4, uStep_);
+      v4 = _mm_add_epi32(v4, vStep_);
+    }
+    if (i < count) {
+      const int last = count - 4;
+      use(last, Gather(_mm_add_epi32(Splat(u + a_ * last), uRamp_),
+                       _mm_add_epi32(Splat(v - b_ * last), vRamp_)));
+    }
+  }
+
+  const uint32_t* pixels_;
+  int64_t a_, b_;
+  __m128i uRamp_, vRamp_, uStep_, vStep_, weights_, offset_;
+};
+#endif
+
+// Each screen row's pixels inside the picture are one run (u and v are linear in X); the two
+// axis walks give it exactly, and draw(y, left, count, u, v) draws the run of row y that starts
+// at screen column `left` with source position (u, v).
+template <typename DrawRun>
+void WalkRotatedRows(const RotatedMapping& map, const ScreenBox& box, DrawRun draw) {
+  // Along a row u grows by a and v falls by b; down a column u grows by b and v by a.
+  int64_t u = map.U(box.left, box.top);
+  int64_t v = map.V(box.left, box.top);
+  AxisWalk across(u, map.a, map.b, map.sizeU);
+  AxisWalk down(v, -map.b, map.a, map.sizeV);
+  const int64_t limit = box.right - box.left;
+  for (int y = box.top; y < box.bottom; ++y) {
+    int64_t lo = 0, hi = limit;
+    across.Narrow(&lo, &hi);
+    down.Narrow(&lo, &hi);
+    if (lo < hi) {
+      draw(y, static_cast<int>(box.left + lo), static_cast<int>(hi - lo), u + map.a * lo,
+           v - map.b * lo);
+    }
+    across.NextRow();
+    down.NextRow();
+    u += map.b;
+    v += map.a;
+  }
+}
+
+template <bool kMirrored>
+void DrawRotatedRows(const Image& image, const RotatedMapping& map, const ScreenBox& box,
+                     bool keyed) {
+  const SpanBlend blend = CurrentSpanBlend();
+  const SpanKernel kernel = CurrentSpanKernel(keyed, false);
+  uint32_t* back = MutableBackBuffer();
+  uint32_t row[kScreenWidth];
+#if defined(__SSE2__)
+  if (CurrentCompositorPath() == CompositorPath::Sse2 && SamplesInLanes(image)) {
+    const LaneSampler<kMirrored> sampler(image, map);
+    const bool copies = BlendCopies(blend);
+    WalkRotatedRows(map, box, [&](int y, int left, int count, int64_t u, int64_t v) {
+      uint32_t* dst = back + y * kScreenWidth + left;
+      if (count < 4) {
+        SampleRotated<kMirrored>(image, map, u, v, count, row);
+        kernel(dst, row, count, blend);
+      } else if (copies) {
+        sampler.Copy(u, v, count, dst, keyed, blend.keyRgb);
+      } else {
+        sampler.Sample(u, v, count, row);
+        kernel(dst, row, count, blend);
+      }
+    });
+    return;
+  }
+#endif
+  WalkRotatedRows(map, box, [&](int y, int left, int count, int64_t u, int64_t v) {
+    SampleRotated<kMirrored>(image, map, u, v, count, row);
+    kernel(back + y * kScreenWidth + left, row, count, blend);
+  });
+}
+
+}  // namespace
+
+void DrawRotatedOf(const Image& image, int centreX, int centreY, double scale, double angle,
+                   bool keyed, bool mirrored) {
+  if (!(scale >= kMinRotatedScale && scale <= kMaxRotatedScale) || !std::isfinite(angle)) return;
+  if (image.width <= 0 || image.height <= 0) return;
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const ScreenBox box =
+      RotatedBounds(centreX, centreY, image.width * scale / 2, image.height * scale / 2, c, s);
+  if (box.left >= box.right || box.top >= box.bottom) return;
+
+  RotatedMapping map;
+  map.a = std::llround(c / scale * kFixedOne);
+  map.b = std::llround(s / scale * kFixedOne);
+  map.sizeU = int64_t{image.width} << kFixedShift;
+  map.sizeV = int64_t{image.height} << kFixedShift;
+  map.centreX = centreX;
+  map.centreY = centreY;
+  if (CurrentCompositorPath() == CompositorPath::Reference) {
+    for (int y = box.top; y < box.bottom; ++y) {
+      DrawRotatedRowReference(image, map, y, box.left, box.right, keyed, mirrored);
+    }
+    return;
+  }
+  if (mirrored) {
+    DrawRotatedRows<true>(image, map, box, keyed);
+  } else {
+    DrawRotatedRows<false>(image, map, box, keyed);
+  }
+}
+
+}  // namespace platform

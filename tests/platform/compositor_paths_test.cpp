@@ -1,0 +1,364 @@
+// The compositor's fast paths against its reference loops: the multiply-shift divisions proved
+// over their whole ranges, the portable and SSE2 span kernels against the reference kernel on
+// random spans, the picture runs (keyed, mirrored, clipped, after the key changes, after a
+// capture), rotated spans, stretched rows, and the benchmark's whole typical and heavy frames
+// pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/compositor_scenes.h"
+#include "platform/compositor_spans.h"
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/runner.h"
+
+namespace {
+
+using platform::CompositorPath;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr double kHalfPi = 1.57079632679489661923;
+constexpr CompositorPath kFastPaths[] = {CompositorPath::Portable, CompositorPath::Sse2};
+
+const char* PathName(CompositorPath path) {
+  switch (path) {
+    case CompositorPath::Reference: return "reference";
+    case CompositorPath::Portable: return "portable";
+    case CompositorPath::Sse2: return "SSE2";
+  }
+  return "?";
+}
+
+std::vector<uint32_t> Screen() {
+  const uint32_t* pixels = platform::BackBufferPixels();
+  return std::vector<uint32_t>(pixels, pixels + kScreenWidth * kScreenHeight);
+}
+
+// Names the first screen pixel where `got` differs from `expected`.
+::testing::AssertionResult SameScreen(const std::vector<uint32_t>& expected,
+                                      const std::vector<uint32_t>& got) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] != got[i]) {
+      return ::testing::AssertionFailure()
+             << "screen pixel (" << i % kScreenWidth << ", " << i / kScreenWidth << "): reference "
+             << std::hex << expected[i] << ", got " << got[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int StorePicture(int width, int height, std::vector<uint32_t> pixels) {
+  platform::Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels = std::move(pixels);
+  return platform::StoreImage(std::move(image));
+}
+
+// Random opaque pixels with about one in `oneIn` each key-coloured, alpha 0 and black, and
+// every seventh row from the fourth all key colour, so that rows hold no run, one run or many.
+// Sparse specks give the picture runs; dense ones (oneIn 2) give it none.
+int SpeckledPicture(int width, int height, int oneIn, std::mt19937* random) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t& p = pixels[static_cast<size_t>(y) * width + x];
+      const uint32_t roll = (*random)() % (3 * oneIn);
+      p = kOpaque | ((*random)() & 0xFFFFFF);
+      if (roll == 0 || y % 7 == 3) p = kOpaque | 0x00FF00;
+      if (roll == 1) p &= 0x00FFFFFF;
+      if (roll == 2) p = kOpaque;  // black: skipped by the additive runs only
+    }
+  }
+  return StorePicture(width, height, std::move(pixels));
+}
+
+class CompositorPaths : public testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override {
+    Reset();
+    platform::UseCompositorPath(platform::kFastestPath);
+  }
+  static void Reset() {
+    platform::UseCompositorPath(platform::kFastestPath);
+    SetBlendMode(kBlendOpaque, 255);
+    SetTransparentColor(0, 255, 0);
+    DeleteAllImages();
+    ClearScreen();
+  }
+
+  // Runs `draw` (which sets up its own screen and blend) under the reference loops and under
+  // every fast path, and expects the same screen from each.
+  static void ExpectPathsAgree(const std::function<void()>& draw) {
+    platform::UseCompositorPath(CompositorPath::Reference);
+    draw();
+    const std::vector<uint32_t> reference = Screen();
+    for (CompositorPath path : kFastPaths) {
+      SCOPED_TRACE(PathName(path));
+      platform::UseCompositorPath(path);
+      draw();
+      EXPECT_TRUE(SameScreen(reference, Screen()));
+    }
+    platform::UseCompositorPath(platform::kFastestPath);
+  }
+};
+
+// ---- exact arithmetic ---------------------------------------------------------------------------
+
+TEST(CompositorArithmetic, MultiplyShiftDivisionIsExactOverEverySixteenBitValue) {
+  for (uint32_t x = 0; x <= 0xFFFF; ++x) {
+    ASSERT_EQ(platform::DivideBy255(x), x / 255) << "x " << x;
+  }
+}
+
+TEST(CompositorArithmetic, ScaleFactorGivesTheFlooredProductForEveryChannelAndValue) {
+  for (int v = 0; v <= 254; ++v) {
+    const uint32_t factor = platform::ScaleFactor(v);
+    ASSERT_LE(factor, 0xFFFFu) << "the factor fits a 16-bit lane, v " << v;
+    for (uint32_t s = 0; s <= 255; ++s) {
+      ASSERT_EQ(platform::ScaleChannel(s, factor), s * v / 255) << "s " << s << " v " << v;
+    }
+  }
+}
+
+// ---- span kernels -------------------------------------------------------------------------------
+
+using CompositeFn = platform::CompositeFn;
+using FillFn = platform::FillFn;
+
+struct Kernels {
+  const char* name;
+  CompositeFn composite;
+  FillFn fill;
+};
+
+std::vector<Kernels> FastKernels() {
+  std::vector<Kernels> kernels = {
+      {"portable", platform::CompositePortable, platform::FillPortable}};
+#if defined(__SSE2__)
+  kernels.push_back({"SSE2", platform::CompositeSse2, platform::FillSse2});
+#endif
+  return kernels;
+}
+
+// Every mode, the values where the arithmetic changes form (0, 1, 254, 255) and random ones,
+// both directions, keyed and not, and lengths around the four-pixel steps.
+TEST(CompositorKernels, CompositeAndFillMatchTheReferenceKernelOnRandomSpans) {
+  std::mt19937 random(2024);
+  const int values[] = {0, 1, 2, 127, 128, 192, 236, 254, 255};
+  for (const Kernels& kernels : FastKernels()) {
+    SCOPED_TRACE(kernels.name);
+    for (int round = 0; round < 1500; ++round) {
+      const int count = static_cast<int>(random() % 40);
+      const int step = round % 2 == 0 ? 1 : -1;
+      const bool keyed = round % 3 == 0;
+      platform::SpanBlend blend;
+      blend.mode = static_cast<int>(random() % 5);
+      blend.value = round % 4 == 0 ? static_cast<int>(random() % 256) : values[round % 9];
+      blend.keyRgb = round % 5 == 0 ? 0x000000 : 0x00FF00;
+      std::vector<uint32_t> source(count + 1);
+      for (uint32_t& p : source) {
+        p = random();
+        if (random() % 6 == 0) p = (p & kOpaque) | blend.keyRgb;
+        if (random() % 6 == 0) p &= 0x00FFFFFF;
+      }
+      std::vector<uint32_t> before(count + 1);
+      for (uint32_t& p : before) p = random() & 0x00FFFFFF;
+      const uint32_t* src = step > 0 ? source.data() : source.data() + count;
+      std::vector<uint32_t> expected = before, got = before;
+      platform::CompositeReference(expected.data(), src, count, step, keyed, blend);
+      kernels.composite(got.data(), src, count, step, keyed, blend);
+      ASSERT_EQ(got, expected) << "composite: mode " << blend.mode << " value " << blend.value
+                               << " count " << count << " step " << step << " keyed " << keyed;
+      const uint32_t colour = random() & 0x00FFFFFF;
+      expected = before;
+      got = before;
+      platform::FillReference(expected.data(), count, colour, blend);
+      kernels.fill(got.data(), count, colour, blend);
+      ASSERT_EQ(got, expected) << "fill: mode " << blend.mode << " value " << blend.value
+                               << " count " << count;
+    }
+  }
+}
+
+// Every (source, destination, value) channel triple of the alpha mode, whose sum is the widest
+// value the kernels divide: the three channels of a pixel carry three triples.
+TEST(CompositorKernels, AlphaKernelsAreExactForEveryChannelPairAndValue) {
+  constexpr int kPairs = 256 * 256;
+  constexpr int kPixels = (kPairs + 2) / 3;
+  std::vector<uint32_t> source(kPixels), before(kPixels);
+  for (int i = 0; i < kPixels; ++i) {
+    uint32_t s = kOpaque, d = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int pair = std::min(3 * i + c, kPairs - 1);
+      s |= static_cast<uint32_t>(pair & 0xFF) << (8 * c);
+      d |= static_cast<uint32_t>(pair >> 8) << (8 * c);
+    }
+    source[i] = s;
+    before[i] = d;
+  }
+  for (const Kernels& kernels : FastKernels()) {
+    SCOPED_TRACE(kernels.name);
+    for (int v = 0; v <= 255; ++v) {
+      const platform::SpanBlend blend{kBlendAlpha, v, 0x00FF00};
+      std::vector<uint32_t> expected = before, got = before;
+      platform::CompositeReference(expected.data(), source.data(), kPixels, 1, false, blend);
+      kernels.composite(got.data(), source.data(), kPixels, 1, false, blend);
+      ASSERT_EQ(got, expected) << "value " << v;
+    }
+  }
+}
+
+// ---- picture runs -------------------------------------------------------------------------------
+
+TEST_F(CompositorPaths, KeyedAndAdditiveRunsDrawLikeThePlainLoopsClippedAndMirrored) {
+  std::mt19937 random(77);
+  const int sparse = SpeckledPicture(45, 23, 24, &random);
+  const int dense = SpeckledPicture(45, 23, 2, &random);
+  const int modes[][2] = {{kBlendOpaque, 255}, {kBlendAlpha, 100}, {kBlendAdd, 192},
+                          {kBlendAdd, 255},    {kBlendSubtract, 236}};
+  for (const int picture : {sparse, dense}) {
+    for (const auto& mode : modes) {
+      for (int transparent : {0, 1}) {
+        SCOPED_TRACE(std::string(picture == sparse ? "sparse" : "dense") + " mode " +
+                     std::to_string(mode[0]) + " keyed " + std::to_string(transparent));
+        ExpectPathsAgree([&] {
+          SetBlendMode(kBlendOpaque, 255);
+          DrawRectangle(0, 0, kScreenWidth, kScreenHeight, 0x808080, 1);
+          SetBlendMode(mode[0], mode[1]);
+          DrawImage(10, 10, picture, transparent);
+          DrawImageMirrored(100, 10, picture, transparent);
+          DrawImage(-20, -5, picture, transparent);
+          DrawImageMirrored(kScreenWidth - 30, kScreenHeight - 10, picture, transparent);
+          DrawImageRegion(200, 50, 7, 3, 20, 30, picture, transparent, 0);
+          DrawImageRegion(260, 50, -4, -2, 30, 15, picture, transparent, 1);
+          DrawImageRegion(-3, 120, 30, 5, 40, 10, picture, transparent, 1);
+        });
+      }
+    }
+  }
+}
+
+TEST_F(CompositorPaths, ChangingTheKeyAfterLoadingKeysTheNewColour) {
+  const int picture =
+      StorePicture(3, 1, {kOpaque | 0x00FF00, kOpaque | 0xFF00FF, kOpaque | 0x112233});
+  SetTransparentColor(255, 0, 255);
+  DrawImage(0, 0, picture, 1);
+  const uint32_t* screen = platform::BackBufferPixels();
+  EXPECT_EQ(screen[0], 0x00FF00u);
+  EXPECT_EQ(screen[1], 0u) << "the new key colour is skipped";
+  EXPECT_EQ(screen[2], 0x112233u);
+}
+
+// A captured picture takes new pixels; a keyed draw of it must see the key colour where the
+// capture put it, not where the picture's old runs said.
+TEST_F(CompositorPaths, CaptureIntoAPictureRenewsItsRuns) {
+  const int target = CreateBlankImage(4, 1);  // opaque black: one visible run, no ink
+  DrawRectangle(1, 0, 3, 1, 0x00FF00, 1);
+  DrawRectangle(3, 0, 4, 1, 0x445566, 1);
+  ASSERT_EQ(CaptureScreen(0, 0, 4, 1, target), 0);
+  ClearScreen();
+  DrawRectangle(0, 10, 4, 11, 0xFFFFFF, 1);
+  DrawImage(0, 10, target, 1);
+  const uint32_t* row = platform::BackBufferPixels() + 10 * kScreenWidth;
+  EXPECT_EQ(row[0], 0u) << "captured black is drawn";
+  EXPECT_EQ(row[1], 0xFFFFFFu) << "captured green is the key";
+  EXPECT_EQ(row[2], 0xFFFFFFu);
+  EXPECT_EQ(row[3], 0x445566u);
+  SetBlendMode(kBlendAdd, 255);
+  DrawImage(0, 10, target, 0);
+  EXPECT_EQ(row[3], 0x88AACCu) << "the captured colour is added, not skipped as black";
+}
+
+// ---- rotated and stretched ----------------------------------------------------------------------
+
+struct RotatedCase {
+  const char* name;
+  int width, height;
+  double scale;
+};
+
+// Each row's covered span is worked out, not searched for, and sampled four positions at a
+// time; the whole-box walk of the reference loops must find the same pixels. Right angles give
+// steps of 0, tiny scales steps beyond 32 bits per four pixels, thin pictures rows of fewer
+// than four pixels, and a picture wider than a 16-bit lane the one-by-one sampling.
+TEST_F(CompositorPaths, RotatedSpansCoverExactlyThePixelsTheWholeBoxWalkFinds) {
+  const RotatedCase cases[] = {
+      {"odd sides", 7, 5, 2.7},
+      {"wide and flat", 64, 3, 1.3},
+      {"shrunk", 300, 200, 0.05},
+      {"thin", 2, 9, 1.0},
+      {"magnified", 5, 4, 40.0},
+      {"wider than a lane", 32800, 2, 0.01},
+  };
+  std::mt19937 random(5);
+  for (const RotatedCase& c : cases) {
+    const int picture = SpeckledPicture(c.width, c.height, 24, &random);
+    for (int round = 0; round < 6; ++round) {
+      const double angles[] = {0.0, kHalfPi, 2 * kHalfPi, 1e-6,
+                               (random() % 62832) / 10000.0 - 3.1416};
+      const double angle = angles[std::min(round, 4)];
+      const int cx = static_cast<int>(random() % (kScreenWidth + 100)) - 50;
+      const int cy = static_cast<int>(random() % (kScreenHeight + 100)) - 50;
+      const int mode = round % 3 == 0 ? kBlendAdd : kBlendOpaque;
+      SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+      ExpectPathsAgree([&] {
+        ClearScreen();
+        SetBlendMode(mode, 200);
+        DrawImageRotated(cx, cy, c.scale, angle, picture, round % 4 != 0, round % 2);
+        DrawImageRotated(320, 240, c.scale, -angle, picture, 1, round % 2 == 0);
+        SetBlendMode(kBlendOpaque, 255);
+      });
+    }
+  }
+}
+
+// Enlarged and shrunk, given backwards, keyed and not, copied and blended: the stretched rows
+// that sample straight into the screen, reuse the row above or cover a run's cells through
+// the column table or a search must match the plain loops.
+TEST_F(CompositorPaths, StretchedPicturesMatchThePlainLoops) {
+  std::mt19937 random(9);
+  const int small = SpeckledPicture(9, 6, 24, &random);
+  const int wide = SpeckledPicture(4000, 3, 24, &random);
+  for (const int mode : {kBlendOpaque, kBlendAlpha, kBlendAdd}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    ExpectPathsAgree([&] {
+      ClearScreen();
+      SetBlendMode(mode, 90);
+      DrawImageStretched(5, 5, 60, 80, small, 1);
+      DrawImageStretched(200, 90, 100, 10, small, 0);
+      DrawImageStretched(300, 100, 240, 200, small, 1);
+      DrawImageStretched(-40, 400, 700, 470, small, 1);
+      DrawImageStretched(0, 300, 300, 340, wide, 1);
+      DrawImageStretched(639, 250, 339, 290, wide, 1);
+      SetBlendMode(kBlendOpaque, 255);
+    });
+  }
+}
+
+// ---- whole frames -------------------------------------------------------------------------------
+
+// The benchmark's frames: background, keyed tiles, sprites (plain, mirrored, stretched), rotated
+// bullets, additive effects, the HUD with text masks and, in the heavy frame, the subtractive
+// mask. Every pixel must come out as the reference loops draw it.
+TEST_F(CompositorPaths, BenchmarkFramesEqualTheReferenceFramesPixelForPixel) {
+  const compositor_scenes::PictureSet pictures = compositor_scenes::MakePictures();
+  const compositor_scenes::KitScene scene = compositor_scenes::LoadIntoKit(pictures);
+  for (const bool heavy : {false, true}) {
+    SCOPED_TRACE(heavy ? "heavy frame" : "typical frame");
+    const std::vector<compositor_scenes::Draw> list =
+        heavy ? compositor_scenes::HeavyFrame(pictures) : compositor_scenes::TypicalFrame(pictures);
+    ExpectPathsAgree([&] { compositor_scenes::DrawWithKit(scene, list); });
+  }
+}
+
+}  // namespace
