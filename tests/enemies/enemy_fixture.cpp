@@ -1,5 +1,6 @@
 // Test scaffolding for the enemies tests.
 #include "tests/enemies/enemy_fixture.h"
+#include "app/reset_all_state.h"
 #include "tests/support/test_support.h"
 
 #include <unistd.h>
@@ -33,17 +34,6 @@ void WriteBytes(const std::filesystem::path& target, const std::string& bytes) {
 }
 
 }  // namespace
-
-void ResetAllState() {
-  ResetShellState();
-  ResetProgress();
-  ResetPlayerState();
-  ResetSaveState();
-  ResetTitleState();
-  ResetWorldState();
-  ResetEnemies();
-  ResetPools();
-}
 
 void EnemyTest::SetUp() {
   dir_ = testsupport::MakeTempDir("enemy_test");

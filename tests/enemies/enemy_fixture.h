@@ -21,7 +21,6 @@ constexpr int kOneWayId = 5;  // attribute 10
 constexpr int kDecorId = 6;   // attribute 3: not solid, but a non-empty tile id
 constexpr int kSolidAttr = 15;
 
-void ResetAllState();
 
 class EnemyTest : public ::testing::Test {
  protected:

@@ -175,7 +175,9 @@ TEST_F(MoveTest, PatternFourDashesOncePer120Frames) {
     if (frame == 61) PutPlayer(100, 1000);  // too late to change this dash
     MoveEnemy(0);
     if (e.exactX != x || e.exactY != y) moving.push_back(frame);
-    if (frame == 60) EXPECT_EQ(e.velX, dashVelX);
+    if (frame == 60) {
+      EXPECT_EQ(e.velX, dashVelX);
+    }
   }
   ASSERT_EQ(moving.size(), 2u * 61);
   EXPECT_EQ(moving.front(), 60);
@@ -494,7 +496,9 @@ TEST_F(ShiftingElementTest, ItNeverFiresWhileItMoves) {
     const bool moved = e.exactX != x || e.exactY != y;
     const bool moveTicks = e.patternTimer >= 200 || e.patternTimer == 0;
     if (pools.liveBullets > before) (moveTicks ? firedWhileMoving : firedWhileStill) += 1;
-    if (moved) EXPECT_TRUE(moveTicks) << frame;
+    if (moved) {
+      EXPECT_TRUE(moveTicks) << frame;
+    }
     pools = Pools{};
   }
   EXPECT_EQ(firedWhileMoving, 0);

@@ -1,5 +1,6 @@
 // Test scaffolding for the items tests.
 #include "tests/items/items_fixture.h"
+#include "app/reset_all_state.h"
 #include "tests/support/test_support.h"
 
 #include <unistd.h>
@@ -24,18 +25,6 @@
 
 namespace items_test {
 namespace {
-
-void ResetAllState() {
-  ResetShellState();
-  ResetProgress();
-  ResetPlayerState();
-  ResetSaveState();
-  ResetTitleState();
-  ResetWorldState();
-  ResetEnemies();
-  ResetPools();
-  ResetHud();
-}
 
 void WriteSheet(const std::filesystem::path& dir, const std::string& name, int cellW, int cellH,
                 int columns, int rows, int salt) {

@@ -1,5 +1,6 @@
 // Test scaffolding for the player and weapons tests.
 #include "tests/player/player_fixture.h"
+#include "app/reset_all_state.h"
 #include "tests/support/test_support.h"
 
 #include <unistd.h>
@@ -55,20 +56,6 @@ std::function<uint32_t(int, int)> SheetPattern(int cellW, int cellH, int columns
 }
 
 }  // namespace
-
-void ResetAllState() {
-  ResetShellState();
-  ResetProgress();
-  ResetPlayerState();
-  ResetSaveState();
-  ResetTitleState();
-  ResetWorldState();
-  ResetEnemies();
-  ResetPools();
-  ResetHud();
-  ResetGameOverState();
-  ResetShotSelect();
-}
 
 void PlayerTest::SetUp() {
   dir_ = testsupport::MakeTempDir("player_test");

@@ -37,8 +37,6 @@ struct Input {
   int cancel = 0;
 };
 
-// Every record of every subsystem back to its start value.
-void ResetAllState();
 
 class PlayerTest : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reset_all_state.h"
 #include "tests/support/test_support.h"
 #include "enemies/enemy.h"
 #include "items/hud.h"
@@ -35,21 +36,6 @@
 #include "world/world_state.h"
 
 namespace scene_test {
-
-inline void ResetAllState() {
-  ResetShellState();
-  ResetProgress();
-  ResetPlayerState();
-  ResetSaveState();
-  ResetTitleState();
-  ResetWorldState();
-  ResetEnemies();
-  ResetPools();
-  ResetHud();
-  ResetWindowState();
-  ResetTreasureBoxState();
-  ResetHighScores();
-}
 
 using testsupport::WavBytes;
 

@@ -1,5 +1,6 @@
 // Test scaffolding for the shell tests.
 #include "tests/shell/shell_fixture.h"
+#include "app/reset_all_state.h"
 #include "tests/support/test_support.h"
 
 #include <unistd.h>
@@ -19,15 +20,6 @@ namespace shell_test {
 namespace {
 
 }  // namespace
-
-void ResetAllState() {
-  ResetShellState();
-  ResetProgress();
-  ResetPlayerState();
-  ResetSaveState();
-  ResetTitleState();
-  ResetWorldState();
-}
 
 void WriteFileBytes(const std::filesystem::path& dir, const std::string& relative,
                     const std::string& bytes) {

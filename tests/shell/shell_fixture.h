@@ -14,8 +14,6 @@
 
 namespace shell_test {
 
-// Resets every record the shell, progress, player, save and title own.
-void ResetAllState();
 
 // Writes bytes to dir/relative (folders created). relative uses '/' and may hold Shift-JIS
 // bytes (test literals are Shift-JIS); it is converted to the native UTF-8 name.

@@ -1,5 +1,6 @@
 // Test scaffolding for the world tests.
 #include "tests/world/world_fixture.h"
+#include "app/reset_all_state.h"
 #include "tests/support/test_support.h"
 
 #include <unistd.h>
@@ -23,17 +24,6 @@ namespace world_test {
 namespace {
 
 }  // namespace
-
-void ResetAllState() {
-  ResetShellState();
-  ResetProgress();
-  ResetPlayerState();
-  ResetSaveState();
-  ResetTitleState();
-  ResetWorldState();
-  ResetPools();
-  ResetEnemies();
-}
 
 void WorldTest::SetUp() {
   dir_ = testsupport::MakeTempDir("world_test");

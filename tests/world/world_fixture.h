@@ -14,8 +14,6 @@
 
 namespace world_test {
 
-// Resets every record of the shell, progress, player, pools, enemies, save, title and world.
-void ResetAllState();
 
 using testsupport::WavBytes;
 

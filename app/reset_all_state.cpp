@@ -1,0 +1,34 @@
+// One place that knows every subsystem's reset, in the order of the game's layers.
+#include "app/reset_all_state.h"
+
+#include "enemies/enemy.h"
+#include "items/hud.h"
+#include "items/progress.h"
+#include "items/treasure_box.h"
+#include "player/damage.h"
+#include "player/player_state.h"
+#include "player/pools.h"
+#include "player/shot_select.h"
+#include "savegame/high_scores.h"
+#include "savegame/new_game.h"
+#include "scenes/title.h"
+#include "scenes/windows.h"
+#include "shell/shell_state.h"
+#include "world/world_state.h"
+
+void ResetAllState() {
+  ResetShellState();  // settings, input, assets, scene table
+  ResetWorldState();
+  ResetProgress();
+  ResetHud();
+  ResetTreasureBoxState();
+  ResetPlayerState();
+  ResetShotSelect();
+  ResetGameOverState();
+  ResetPools();
+  ResetEnemies();
+  ResetSaveState();
+  ResetHighScores();
+  ResetTitleState();
+  ResetWindowState();
+}
