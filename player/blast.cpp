@@ -17,7 +17,6 @@ constexpr int kMasterReach = 95;
 constexpr double kScale = 2.0;
 constexpr double kMasterScale = 2.5;
 constexpr int kBlastFrames = 16;
-constexpr int kSparkFrames = 8;
 constexpr int kBreakFrames = 16;
 constexpr int kBlastStun = 6;
 
@@ -27,18 +26,6 @@ void SpawnBlastCloud(int a, int b, int level) {
   EffectSpec spec{kEffectBlast, kBlastFrames, 1, 0.0, 0.0, double(a), double(b)};
   spec.angle = RandomAngle();
   spec.scale = level > 7 ? kMasterScale : kScale;
-  ActivateEffect(slot, spec);
-}
-
-void SpawnSpark(const Enemy& e) {
-  const int slot = FindFreeSlot(kPoolEffects);
-  if (slot < 0) return;
-  EffectSpec spec{kEffectSwordHit, kSparkFrames, 1, 0.0, 1.0, 0.0, 0.0};
-  spec.angle = RandomAngle();
-  const int spread = RandomUpTo(3);
-  spec.scale = 1.4 + 0.1 * (spread - RandomUpTo(3));
-  spec.x = e.posX + e.width / 2;
-  spec.y = e.posY + e.height / 2;
   ActivateEffect(slot, spec);
 }
 
@@ -54,7 +41,8 @@ void BlastEnemies(const HitBox& square, int level, bool* damaged, bool* immune) 
     if (outcome == EnemyHitResult::kBlocked) *immune = true;
     if (outcome != EnemyHitResult::kDamaged) continue;
     *damaged = true;
-    SpawnSpark(enemies[i]);
+    const Enemy& e = enemies[i];
+    SpawnHitSpark(e.posX + e.width / 2, e.posY + e.height / 2);
   }
 }
 

@@ -76,3 +76,16 @@ void DrawEffects() {
   }
   SetBlendMode(kBlendOpaque, 0);
 }
+
+void SpawnHitSpark(int centreX, int centreY) {
+  constexpr int kSparkFrames = 8;
+  const int slot = FindFreeSlot(kPoolEffects);
+  if (slot < 0) return;
+  EffectSpec spec{kEffectSwordHit, kSparkFrames, 1, 0.0, 1.0, 0.0, 0.0};
+  spec.angle = RandomAngle();
+  const int spread = RandomUpTo(3);  // two draws, in this order
+  spec.scale = 1.4 + 0.1 * (spread - RandomUpTo(3));
+  spec.x = centreX;
+  spec.y = centreY;
+  ActivateEffect(slot, spec);
+}

@@ -17,7 +17,6 @@ namespace {
 constexpr int kFirstHitStep = 1;  // the swing hurts during pose steps 1-3 only
 constexpr int kLastHitStep = 3;
 constexpr int kSwordStun = 6;
-constexpr int kHitEffectFrames = 8;
 constexpr int kCutEffectFrames = 8;
 constexpr int kHalfCell = 12;
 constexpr double kReflectSpeed = 8.0;
@@ -39,18 +38,6 @@ constexpr SwordReach kReach[3] = {
 
 int SwordPower() { return 3 * SwordLevel() + 20; }
 
-void SpawnSwordSpark(const Enemy& e) {
-  const int slot = FindFreeSlot(kPoolEffects);
-  if (slot < 0) return;
-  EffectSpec spec{kEffectSwordHit, kHitEffectFrames, 1, 0.0, 1.0, 0.0, 0.0};
-  spec.angle = RandomAngle();
-  const int spread = RandomUpTo(3);
-  spec.scale = 1.4 + 0.1 * (spread - RandomUpTo(3));
-  spec.x = e.posX + e.width / 2;
-  spec.y = e.posY + e.height / 2;
-  ActivateEffect(slot, spec);
-}
-
 void StrikeEnemies(const HitBox& sword) {
   bool damaged = false;
   bool immune = false;
@@ -63,7 +50,8 @@ void StrikeEnemies(const HitBox& sword) {
     const EnemyHitResult outcome = HitEnemy(i, kSwordWeaponClass, SwordPower(), kSwordStun);
     if (outcome == EnemyHitResult::kDamaged) damaged = true;
     if (outcome == EnemyHitResult::kBlocked) immune = true;
-    SpawnSwordSpark(enemies[i]);
+    const Enemy& e = enemies[i];
+    SpawnHitSpark(e.posX + e.width / 2, e.posY + e.height / 2);
   }
   if (damaged) PlaySoundEffect(se_sword_hit);
   if (immune) PlaySoundEffect(se_nodamage);

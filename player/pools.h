@@ -154,6 +154,9 @@ int SpawnEffect(const EffectSpec& spec);
 int ActivateEffect(int slot, const EffectSpec& spec);
 // RandomUpTo(360) degrees, in radians.
 double RandomAngle();
+// The spark of a sword or blast hit (kind 6, 8 frames) centred on a point, at a random angle and
+// a scale of 1.4 +- 0.3; draws nothing when the pool is full.
+void SpawnHitSpark(int centreX, int centreY);
 
 // The effect pass: draws every live effect once and retires those that have shown every frame.
 void DrawEffects();
