@@ -2,6 +2,7 @@
 #include "app/reset_all_state.h"
 
 #include "enemies/enemy.h"
+#include "game/scene_loop.h"
 #include "items/hud.h"
 #include "items/progress.h"
 #include "items/treasure_box.h"
@@ -11,13 +12,16 @@
 #include "player/shot_select.h"
 #include "savegame/high_scores.h"
 #include "savegame/new_game.h"
+#include "scenes/home.h"
+#include "scenes/scripts.h"
 #include "scenes/title.h"
 #include "scenes/windows.h"
 #include "shell/shell_state.h"
 #include "world/world_state.h"
 
 void ResetAllState() {
-  ResetShellState();  // settings, input, assets, scene table
+  ResetShellState();  // settings, input, assets
+  ResetSceneTable();
   ResetWorldState();
   ResetProgress();
   ResetHud();
@@ -31,4 +35,6 @@ void ResetAllState() {
   ResetHighScores();
   ResetTitleState();
   ResetWindowState();
+  ResetScriptState();
+  ResetHomeState();
 }

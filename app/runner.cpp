@@ -13,7 +13,7 @@
 #include "app/state_dump.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
-#include "shell/shell_main.h"
+#include "game/game_main.h"
 
 namespace {
 

@@ -13,6 +13,7 @@ void DumpWorldState(JsonWriter& json);
 void DumpEnemiesState(JsonWriter& json);
 void DumpPlayerState(JsonWriter& json);
 void DumpScenesState(JsonWriter& json);
+void DumpMenusState(JsonWriter& json);
 
 namespace {
 
@@ -82,6 +83,7 @@ std::string BuildStateDump() {
   DumpSounds(json);
   DumpWorldState(json);
   DumpScenesState(json);
+  DumpMenusState(json);
   DumpPlayerState(json);
   DumpEnemiesState(json);
   json.EndObject();

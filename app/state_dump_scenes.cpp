@@ -59,6 +59,8 @@ void DumpWindow(JsonWriter& json) {
   json.Key("window");
   json.BeginObject();
   json.Field("kind", windowState.openKind);
+  json.Key("lastMessage");
+  json.SjisString(windowState.lastMessage);
   DumpCursor(json, "mainCursor", mainCursor);
   DumpCursor(json, "innerCursor", innerCursor);
   json.EndObject();

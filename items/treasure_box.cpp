@@ -11,7 +11,7 @@
 #include "player/player_state.h"
 #include "scenes/windows.h"
 #include "shell/assets.h"
-#include "shell/scene_loop.h"
+#include "shell/frame_pacing.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/tile_map.h"
@@ -123,8 +123,6 @@ constexpr int kTextY[] = {206, 230, 254};
 bool IsTreasure(int contents) {
   return contents >= kFirstTreasureContent && contents <= kLastTreasureContent;
 }
-
-void CaptureSnapshot() { CaptureScreen(0, 0, kScreenW, kScreenH, shell.screenSnapshot); }
 
 void DrawSnapshotWithBox(const TreasureBox& box, int cell) {
   SetBlendMode(kBlendOpaque, 0);

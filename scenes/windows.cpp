@@ -8,7 +8,7 @@
 #include "player/player_state.h"
 #include "shell/assets.h"
 #include "shell/input.h"
-#include "shell/scene_loop.h"
+#include "shell/frame_pacing.h"
 #include "shell/shell_state.h"
 
 WindowState windowState;
@@ -173,6 +173,11 @@ void CloseWindow(int kind) {
   FreeWindowCells();
 }
 
+void CaptureSnapshot() {
+  EnsureScreenImage(&shell.screenSnapshot);
+  CaptureInto(shell.screenSnapshot);
+}
+
 void ResetSnapshot() { RecreateScreenImage(&shell.screenSnapshot); }
 
 void SetEdgeLatches() {
@@ -202,10 +207,10 @@ ModalPass ModalFrame(const std::function<bool()>& exitNow) {
 bool DecideOrCancelPressed() { return actionFlags.decide == 1 || actionFlags.cancel == 1; }
 
 void ShowMessage(const TextBuffer& text) {
+  windowState.lastMessage = text;
   OpenWindow(kMessageWindow);
   DrawText(CentredTextX(text), kMessageTextY, text, 0);
-  EnsureScreenImage(&shell.screenSnapshot);
-  CaptureInto(shell.screenSnapshot);
+  CaptureSnapshot();
   for (;;) {
     const ModalPass pass = ModalFrame(DecideOrCancelPressed);
     if (pass == ModalPass::kAbort) return;
@@ -299,8 +304,7 @@ bool AskYesNo(const TextBuffer& question, MenuCursor& cursor, bool confirmSound)
   DrawText(kQuestionX, kQuestionY, question, kTextColorQuestion);
   DrawText(kAnswerTextX, kAnswerYesTextY, "はい", 0);
   DrawText(kAnswerTextX, kAnswerNoTextY, "いいえ", 0);
-  EnsureScreenImage(&shell.screenSnapshot);
-  CaptureInto(shell.screenSnapshot);
+  CaptureSnapshot();
   cursor.x = kAnswerCursorX;
   cursor.y = kAnswerNoY;
   cursor.counter = 0;

@@ -54,6 +54,7 @@ struct WindowState {
   int windowFrame = -1;
   int windowBody = -1;
   int openKind = -1;  // kind whose cells are loaded; -1 none
+  TextBuffer lastMessage;  // the last ShowMessage text, Shift-JIS (for the dump and tests)
 };
 extern WindowState windowState;
 
@@ -68,6 +69,8 @@ void DrawWindowCellsAt(int x, int y);
 // it started from, not yet presented; CloseWindow shrinks it over that same picture.
 void OpenWindow(int kind);
 void CloseWindow(int kind);
+// The back buffer into screenSnapshot: the frozen picture a blocking window redraws each frame.
+void CaptureSnapshot();
 // Replaces screenSnapshot by a blank image; every normal end of a blocking window does this.
 void ResetSnapshot();
 // The jump, shot, shot-change and magic-sword latches: the press that closed a window does

@@ -3,7 +3,7 @@
 
 #include "platform/kit.h"
 #include "shell/input.h"
-#include "shell/scene_loop.h"
+#include "shell/frame_pacing.h"
 #include "shell/shell_state.h"
 
 namespace {

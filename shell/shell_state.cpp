@@ -6,7 +6,6 @@
 #include "platform/kit.h"
 #include "shell/assets.h"
 #include "shell/input.h"
-#include "shell/scene_loop.h"
 #include "shell/settings.h"
 
 ShellState shell;
@@ -22,7 +21,6 @@ void ResetShellState() {
   ResetSettings();
   ResetInputState();
   ResetAssets();
-  ResetSceneTable();
 }
 
 void ReadStartDirectory() {

@@ -235,6 +235,12 @@ int LoadMap() {
   return 1;
 }
 
+int MapCanLoad(const TextBuffer& name) {
+  if (!IsSafeMapName(name)) return 0;
+  MapData map;
+  return ReadMapFile(MapFilePath(name), &map) == MapFileStatus::kOk ? 1 : 0;
+}
+
 int ChangeMapAtEdge(int keepName) {
   TextBuffer target = mapNames.currentMapName;
   if (keepName == 0 && !NeighbourMapName(&target)) return 0;

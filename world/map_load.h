@@ -19,6 +19,10 @@ TextBuffer MapFilePath(const TextBuffer& name);
 // previous map stay, the area and stage do not change, and mapRecord.loadStatus says why.
 int LoadMap();
 
+// 1 when the named map is a safe name whose file exists and passes every check LoadMap makes,
+// so that a move can be refused before it changes anything.
+int MapCanLoad(const TextBuffer& name);
+
 // keepName 0: the map beside the current one in the direction the player left the field;
 // keepName 1: currentMapName as a caller has just written it. Does nothing and returns 0 when
 // that map file does not exist; otherwise loads it, wraps the player to the opposite edge and

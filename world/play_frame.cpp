@@ -26,6 +26,8 @@
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
+std::array<FieldEventHandler, kFieldEventCount> fieldEventHandlers{};
+
 namespace {
 
 constexpr int kCameraOffsetX = 288;  // the player's top-left sits here on an unclamped view
@@ -84,17 +86,6 @@ void DrawTileGlow(int attribute, int x, int y) {
   SetBlendMode(kBlendAlpha, kOverlayAlpha);
   DrawImage(x, y + overlayAnim.waveOffset, pictures.chipCube[cell], 1);
   SetBlendMode(kBlendOpaque, 0);
-}
-
-// A key opens the sealed passage; without one the door stays shut.
-void RunLockedDoor() {
-  if (progress.keys >= 1) {
-    progress.keys -= 1;
-    // RunMoveScript(0) joins here once the move scripts exist.
-  } else {
-    // ShowScriptFile(2, "扉には鍵がかかっています。") joins here once the scripts exist.
-  }
-  player.pendingEvent = 0;
 }
 
 }  // namespace
@@ -251,16 +242,7 @@ void DrawAreaBanner() {
 void RunFieldEvent() {
   // The boss defeat timer holds events back too once bosses exist.
   if (shell.skipFadeOnce != 0) return;
-  // Events 1-8 are dispatched to their scenes (messages, recovery, the ground, shop, moves,
-  // home, save points) as those are built.
-  switch (player.pendingEvent) {
-    case kRecoveryPointEvent:
-      RecoveryPoint();
-      break;
-    case kLockedDoorEvent:
-      RunLockedDoor();
-      break;
-    default:
-      break;
-  }
+  const int event = player.pendingEvent;
+  if (event <= kNoEvent || event >= kFieldEventCount) return;
+  if (fieldEventHandlers[event] != nullptr) fieldEventHandlers[event]();
 }

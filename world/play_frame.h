@@ -2,10 +2,30 @@
 // own passes (camera, background, tiles, boxes and gates, darkness, banner, the locked door).
 #pragma once
 
+#include <array>
+
 constexpr int kCameraMaxX = 1792;  // 2432 - 640
 constexpr int kCameraMaxY = 1024;  // 1504 - 480
-constexpr int kRecoveryPointEvent = 2;
-constexpr int kLockedDoorEvent = 9;
+
+// Field events (pendingEvent), set by Up on a field icon or by the game menu.
+enum FieldEvent : int {
+  kNoEvent = 0,
+  kMessageEvent = 1,
+  kRecoveryPointEvent = 2,
+  kAskGroundEvent = 3,
+  kGroundEvent = 4,
+  kShopEvent = 5,
+  kMoveEvent = 6,
+  kHomeEvent = 7,
+  kSavePointEvent = 8,
+  kLockedDoorEvent = 9,
+  kFieldEventCount = 10,
+};
+
+// The handler of each field event. The scenes they open sit above the world, so the game installs
+// them (values without a handler do nothing); each handler clears pendingEvent when it is done.
+using FieldEventHandler = void (*)();
+extern std::array<FieldEventHandler, kFieldEventCount> fieldEventHandlers;
 
 // The frame function of the play scene.
 void ScenePlay();
@@ -23,5 +43,5 @@ void DrawGates();
 void DrawDarkness();
 // The area name fading in and out after an area change.
 void DrawAreaBanner();
-// Field events the world handles itself (the locked door); the others belong to their scenes.
+// The field event the player asked for, unless a fade is held back for a frame.
 void RunFieldEvent();

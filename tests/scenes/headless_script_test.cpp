@@ -11,7 +11,7 @@
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "player/player_state.h"
-#include "shell/shell_main.h"
+#include "game/game_main.h"
 #include "shell/shell_state.h"
 #include "tests/scenes/scene_fixture.h"
 #include "world/map_file.h"

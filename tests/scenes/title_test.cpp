@@ -16,7 +16,7 @@
 #include "scenes/title.h"
 #include "scenes/windows.h"
 #include "shell/input.h"
-#include "shell/scene_loop.h"
+#include "game/scene_loop.h"
 #include "shell/shell_state.h"
 #include "tests/scenes/scene_fixture.h"
 #include "world/map_file.h"

@@ -6,7 +6,7 @@
 #include "scenes/title.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
-#include "shell/scene_loop.h"
+#include "game/scene_loop.h"
 #include "shell/shell_state.h"
 #include "tests/shell/shell_fixture.h"
 

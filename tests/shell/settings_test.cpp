@@ -11,7 +11,7 @@
 #include "shell/assets.h"
 #include "shell/input.h"
 #include "shell/settings.h"
-#include "shell/shell_main.h"
+#include "game/game_main.h"
 #include "shell/shell_state.h"
 #include "tests/shell/shell_fixture.h"
 #include "world/map_file.h"

@@ -238,23 +238,30 @@ TEST_F(PlayFrameTest, ABlockOnItsLastFrameVanishesBeforeTheTilesAreDrawn) {
   EXPECT_EQ(pools.createdBlocks, 0);
 }
 
-TEST_F(PlayFrameTest, TheLockedDoorTakesAKeyOrStaysShut) {
+int handledEvent = 0;
+
+TEST_F(PlayFrameTest, FieldEventsWaitOutAHeldBackFadeAndUnknownValuesDoNothing) {
+  for (int e = 0; e < kFieldEventCount; ++e) {
+    fieldEventHandlers[e] = [] { handledEvent = player.pendingEvent; player.pendingEvent = 0; };
+  }
   const struct {
-    int keys, skipFadeOnce, event;
-    int keysAfter, eventAfter;
+    int skipFadeOnce, event;
+    int handled, eventAfter;
   } cases[] = {
-      {2, 0, 9, 1, 0},   {1, 0, 9, 0, 0},
-      {0, 0, 9, 0, 0},   {2, 1, 9, 2, 9},  // the frame after a fade request holds events back
-      {2, 0, 5, 2, 5},                     // other events belong to their scenes
-      {2, 0, 10, 2, 10},
+      {0, 9, 9, 0},
+      {1, 9, 0, 9},  // the frame after a fade request holds events back
+      {0, 1, 1, 0},
+      {0, 0, 0, 0},
+      {0, 10, 0, 10},  // no such event
+      {0, -3, 0, -3},
   };
   for (const auto& c : cases) {
-    progress.keys = c.keys;
+    handledEvent = 0;
     shell.skipFadeOnce = c.skipFadeOnce;
     player.pendingEvent = c.event;
     RunFieldEvent();
-    EXPECT_EQ(progress.keys, c.keysAfter) << c.keys << " keys, event " << c.event;
-    EXPECT_EQ(player.pendingEvent, c.eventAfter) << c.keys << " keys, event " << c.event;
+    EXPECT_EQ(handledEvent, c.handled) << "event " << c.event;
+    EXPECT_EQ(player.pendingEvent, c.eventAfter) << "event " << c.event;
   }
 }
 

@@ -1,9 +1,11 @@
 // Start-up, the scene loop and shutdown, in the order the game fixes.
-#include "shell/shell_main.h"
+#include "game/game_main.h"
 
 #include <algorithm>
 
 #include "enemies/enemy_catalogue.h"
+#include "game/field_events.h"
+#include "game/scene_loop.h"
 #include "items/hud.h"
 #include "items/progress.h"
 #include "platform/kit.h"
@@ -13,7 +15,6 @@
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
-#include "shell/scene_loop.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
@@ -96,6 +97,8 @@ int RunGame() {
   PrepareKit();                          // caption, 640 x 480 x 32, window mode, icon, 3D
   if (PlatformInit() == -1) return -1;   // nothing shown
   PrepareDrawing();                      // back buffer, transparent green, the one font
+  SetReturnToTitleHandler(ReturnToTitle);  // Esc in any nested loop goes back to the title
+  InstallFieldEvents();                  // the scenes behind the field icons
   shell.lastFrameTime = GetMilliseconds();
   FadeInLogo();
   LoadSharedAssets();
