@@ -5,7 +5,7 @@
 
 #include "shell/text_buffer.h"
 
-enum ScriptKind : int {
+enum ScriptShowKind : int {
   kScriptMessageFile = 0,  // [MSG] file at the player's tile
   kScriptBossFile = 1,     // [BOSS] file of a boss number
   kScriptLine = 2,         // one given line, no file
