@@ -127,6 +127,15 @@ TEST_F(HomeTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
   }
 }
 
+TEST_F(HomeTest, ASaveThatCannotBeWrittenSaysSo) {
+  std::filesystem::remove_all(dir_ / "save");
+  WriteFile("save", "not a folder");  // nothing can be written under it
+  DecideYes();
+  EXPECT_EQ(windowState.lastMessage, "セーブに失敗しました。");
+  EXPECT_EQ(ReadFile("save"), "not a folder");
+  EXPECT_EQ(shell.currentScene, kSceneHome);
+}
+
 TEST_F(HomeTest, TheTutorialStartsLeftOfANewGamesSpot) {
   Frame("1 D");
   Frames(9);
