@@ -401,8 +401,8 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transpare
 void DrawImageRotated(int centreX, int centreY, double scale, double angle, int image,
                       int transparent, int mirrored) {
   if (const Image* picture = FindImage(image)) {
-    platform::DrawRotatedOf(*picture, centreX, centreY, scale, angle, transparent != 0,
-                            mirrored != 0);
+    platform::DrawRotatedOf(*picture, platform::RunsFor(image, transparent != 0), centreX,
+                            centreY, scale, angle, transparent != 0, mirrored != 0);
   }
 }
 

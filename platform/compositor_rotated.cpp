@@ -55,6 +55,9 @@ struct RotatedMapping {
   int64_t b = 0;                 // sin / scale, 16.16
   int64_t sizeU = 0, sizeV = 0;  // picture size, 16.16
   int64_t centreX = 0, centreY = 0;
+  // The part of the picture worth sampling, 16.16: [uLo, uHi) x [vLo, vHi); the whole picture
+  // unless the draw's runs say the rest changes nothing.
+  int64_t uLo = 0, uHi = 0, vLo = 0, vHi = 0;
 
   // Twice the source position at the centre of screen pixel (X, Y), halved with floor; the
   // halves of (2X + 1 - 2 centreX) stay exact this way.
@@ -127,24 +130,25 @@ class EdgeWalk {
   int64_t rowQuotient_ = 0, rowRemainder_ = 0;
 };
 
-// The k of one screen row at which a source coordinate f = f0 + slope * k lies in [0, size), row
-// after row as f0 moves by rowSlope. A slope of 0 keeps f the same along the row: all or none.
+// The k of one screen row at which a source coordinate f = f0 + slope * k lies in [low, high),
+// row after row as f0 moves by rowSlope. A slope of 0 keeps f the same along the row: all or
+// none.
 class AxisWalk {
  public:
-  AxisWalk(int64_t f0, int64_t slope, int64_t rowSlope, int64_t size)
-      : flat_(slope == 0), value_(f0), rowSlope_(rowSlope), size_(size) {
+  AxisWalk(int64_t f0, int64_t slope, int64_t rowSlope, int64_t low, int64_t high)
+      : flat_(slope == 0), value_(f0), rowSlope_(rowSlope), low_(low), high_(high) {
     if (slope > 0) {
-      enter_ = EdgeWalk(f0, slope, rowSlope, 0);
-      leave_ = EdgeWalk(f0, slope, rowSlope, size);
-    } else if (slope < 0) {  // the same walk in -f: -f reaches 1 - size first, then 1
-      enter_ = EdgeWalk(-f0, -slope, -rowSlope, 1 - size);
-      leave_ = EdgeWalk(-f0, -slope, -rowSlope, 1);
+      enter_ = EdgeWalk(f0, slope, rowSlope, low);
+      leave_ = EdgeWalk(f0, slope, rowSlope, high);
+    } else if (slope < 0) {  // the same walk in -f: -f reaches 1 - high first, then 1 - low
+      enter_ = EdgeWalk(-f0, -slope, -rowSlope, 1 - high);
+      leave_ = EdgeWalk(-f0, -slope, -rowSlope, 1 - low);
     }
   }
-  // Narrows [*lo, *hi) to this row's k inside the picture along this axis.
+  // Narrows [*lo, *hi) to this row's k inside [low, high) along this axis.
   void Narrow(int64_t* lo, int64_t* hi) const {
     if (flat_) {
-      if (value_ < 0 || value_ >= size_) *hi = *lo;
+      if (value_ < low_ || value_ >= high_) *hi = *lo;
       return;
     }
     *lo = std::max(*lo, enter_.First());
@@ -158,7 +162,7 @@ class AxisWalk {
 
  private:
   bool flat_;
-  int64_t value_, rowSlope_, size_;
+  int64_t value_, rowSlope_, low_, high_;
   EdgeWalk enter_, leave_;
 };
 
@@ -280,8 +284,8 @@ void WalkRotatedRows(const RotatedMapping& map, const ScreenBox& box, DrawRun dr
   // Along a row u grows by a and v falls by b; down a column u grows by b and v by a.
   int64_t u = map.U(box.left, box.top);
   int64_t v = map.V(box.left, box.top);
-  AxisWalk across(u, map.a, map.b, map.sizeU);
-  AxisWalk down(v, -map.b, map.a, map.sizeV);
+  AxisWalk across(u, map.a, map.b, map.uLo, map.uHi);
+  AxisWalk down(v, -map.b, map.a, map.vLo, map.vHi);
   const int64_t limit = box.right - box.left;
   for (int y = box.top; y < box.bottom; ++y) {
     int64_t lo = 0, hi = limit;
@@ -332,8 +336,8 @@ void DrawRotatedRows(const Image& image, const RotatedMapping& map, const Screen
 
 }  // namespace
 
-void DrawRotatedOf(const Image& image, int centreX, int centreY, double scale, double angle,
-                   bool keyed, bool mirrored) {
+void DrawRotatedOf(const Image& image, const PictureRuns* runs, int centreX, int centreY,
+                   double scale, double angle, bool keyed, bool mirrored) {
   if (!(scale >= kMinRotatedScale && scale <= kMaxRotatedScale) || !std::isfinite(angle)) return;
   if (image.width <= 0 || image.height <= 0) return;
   const double c = std::cos(angle);
@@ -349,6 +353,18 @@ void DrawRotatedOf(const Image& image, int centreX, int centreY, double scale, d
   map.sizeV = int64_t{image.height} << kFixedShift;
   map.centreX = centreX;
   map.centreY = centreY;
+  map.uHi = map.sizeU;
+  map.vHi = map.sizeV;
+  if (runs != nullptr) {
+    // Only the box of the runs is sampled (a mirrored draw takes column width - 1 - floor u).
+    if (runs->right <= runs->left || runs->bottom <= runs->top) return;
+    const int low = mirrored ? image.width - runs->right : runs->left;
+    const int high = mirrored ? image.width - runs->left : runs->right;
+    map.uLo = int64_t{low} << kFixedShift;
+    map.uHi = int64_t{high} << kFixedShift;
+    map.vLo = int64_t{runs->top} << kFixedShift;
+    map.vHi = int64_t{runs->bottom} << kFixedShift;
+  }
   if (CurrentCompositorPath() == CompositorPath::Reference) {
     for (int y = box.top; y < box.bottom; ++y) {
       DrawRotatedRowReference(image, map, y, box.left, box.right, keyed, mirrored);

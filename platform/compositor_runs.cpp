@@ -1,6 +1,7 @@
 // Finding the runs of a picture that a draw has to touch, once when the picture is stored: the
 // visible runs let a keyed draw copy whole spans instead of testing the key pixel by pixel, and
 // the ink runs let the additive and subtractive modes skip black, which changes nothing there.
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/compositor_spans.h"
@@ -15,10 +16,23 @@ constexpr uint32_t kAlphaMask = 0xFF000000u;
 // more memory than the picture: such a picture gets no runs.
 constexpr size_t kShortestAverageRun = 8;
 
+void AddRun(PictureRuns* out, const PixelRun& run) {
+  if (out->runs.empty()) {
+    out->left = run.begin;
+    out->right = run.end;
+    out->top = run.line;
+  }
+  out->left = std::min(out->left, static_cast<int>(run.begin));
+  out->right = std::max(out->right, static_cast<int>(run.end));
+  out->bottom = run.line + 1;
+  out->runs.push_back(run);
+}
+
 template <typename Shown>
 void FindRuns(const Image& image, Shown shown, PictureRuns* out) {
   out->rowFirst.clear();
   out->runs.clear();
+  out->left = out->top = out->right = out->bottom = 0;
   const size_t area = static_cast<size_t>(image.width > 0 ? image.width : 0) *
                       static_cast<size_t>(image.height > 0 ? image.height : 0);
   if (area == 0 || image.pixels.size() < area) return;  // no runs: draws test every pixel
@@ -32,12 +46,10 @@ void FindRuns(const Image& image, Shown shown, PictureRuns* out) {
       while (x < image.width && !shown(row[x])) ++x;
       const int begin = x;
       while (x < image.width && shown(row[x])) ++x;
-      if (x > begin) out->runs.push_back({y, begin, x});
+      if (x > begin) AddRun(out, {y, begin, x});
     }
     if (out->runs.size() > mostRuns) {
-      out->rowFirst.clear();
-      out->runs.clear();
-      out->runs.shrink_to_fit();
+      *out = PictureRuns{};
       return;
     }
   }

@@ -126,9 +126,12 @@ inline bool BlendCopies(const SpanBlend& blend) {
   return blend.mode != kBlendAlpha && blend.mode != kBlendAdd && blend.mode != kBlendSubtract;
 }
 
+struct PictureRuns;
 // A picture rotated by `angle` radians and scaled about its centre (compositor_rotated.cpp).
-void DrawRotatedOf(const Image& image, int centreX, int centreY, double scale, double angle,
-                   bool keyed, bool mirrored);
+// With runs, only the box that holds them is sampled: the rest changes nothing under the blend
+// the runs were chosen for.
+void DrawRotatedOf(const Image& image, const PictureRuns* runs, int centreX, int centreY,
+                   double scale, double angle, bool keyed, bool mirrored);
 
 // The blend in force and the span operations under it (compositor.cpp).
 SpanBlend CurrentSpanBlend();
@@ -146,10 +149,13 @@ struct PixelRun {
   int32_t end = 0;
 };
 
-// Runs of one picture, row by row: row y owns runs[rowFirst[y] .. rowFirst[y + 1]).
+// Runs of one picture, row by row: row y owns runs[rowFirst[y] .. rowFirst[y + 1]). The box
+// [left, right) x [top, bottom) holds every run (empty when there are none): outside it a draw
+// under the same blend changes nothing.
 struct PictureRuns {
   std::vector<uint32_t> rowFirst;
   std::vector<PixelRun> runs;
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // The pixels a keyed draw shows: alpha not 0 and RGB not the key.

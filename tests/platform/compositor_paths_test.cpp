@@ -322,6 +322,49 @@ TEST_F(CompositorPaths, RotatedSpansCoverExactlyThePixelsTheWholeBoxWalkFinds) {
   }
 }
 
+// A picture whose speckled ink fills only an off-centre box; around it, `margin` (black, which
+// adds and subtracts nothing, or the key colour, which a keyed draw skips).
+int FramedPicture(uint32_t margin, std::mt19937* random) {
+  constexpr int kWidth = 40, kHeight = 30;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, kOpaque | margin);
+  for (int y = 3; y < 11; ++y) {
+    for (int x = 25; x < 36; ++x) {
+      pixels[static_cast<size_t>(y) * kWidth + x] = kOpaque | ((*random)() & 0xFFFFFF) | 1;
+    }
+  }
+  return StorePicture(kWidth, kHeight, std::move(pixels));
+}
+
+// Rotated draws sample only the box of the pixels that change the screen under their blend;
+// what they draw must still be what the whole-box walk draws.
+TEST_F(CompositorPaths, RotatedDrawsOfAFramedPictureMatchTheWholeBoxWalk) {
+  std::mt19937 random(11);
+  const int blackFramed = FramedPicture(0x000000, &random);
+  const int keyFramed = FramedPicture(0x00FF00, &random);
+  const struct {
+    int picture, mode, keyed;
+  } cases[] = {
+      {blackFramed, kBlendAdd, 0},   {blackFramed, kBlendSubtract, 0},
+      {keyFramed, kBlendOpaque, 1},  {keyFramed, kBlendAlpha, 1},
+      {keyFramed, kBlendAdd, 1},     {blackFramed, kBlendOpaque, 0},
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < 8; ++round) {
+      const double angle = round == 0 ? 0.0 : (random() % 62832) / 10000.0 - 3.1416;
+      const double scale = 0.5 + (random() % 40) / 10.0;
+      SCOPED_TRACE("mode " + std::to_string(c.mode) + " round " + std::to_string(round));
+      ExpectPathsAgree([&] {
+        ClearScreen();
+        DrawRectangle(0, 0, kScreenWidth, kScreenHeight, 0x5A646E, 1);
+        SetBlendMode(c.mode, 180);
+        DrawImageRotated(320, 240, scale, angle, c.picture, c.keyed, round % 2);
+        DrawImageRotated(8, 470, scale, -angle, c.picture, c.keyed, round % 2 == 0);
+        SetBlendMode(kBlendOpaque, 255);
+      });
+    }
+  }
+}
+
 // Enlarged and shrunk, given backwards, keyed and not, copied and blended: the stretched rows
 // that sample straight into the screen, reuse the row above or cover a run's cells through
 // the column table or a search must match the plain loops.
