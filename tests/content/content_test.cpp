@@ -380,6 +380,19 @@ TEST_F(Pack, TilesTheEngineWritesAreDrawnInEveryTileSet) {
     for (int id : kFixed) EXPECT_GT(opaquePixels(id), 64) << a.theme << ": tile " << id;
     // Solid ground is solid to the edge where neighbours join it.
     EXPECT_EQ(opaquePixels(49), 32 * 32) << a.theme << ": ground fill";
+    // Lights stand in front of the wall: beside their flame the wall must show through, or the
+    // light reads as a hole in the wall.
+    struct Light {
+      int id;
+      int row;  // the height of the flame in the tile
+    };
+    for (const Light light : {Light{192, 14}, Light{103, 7}, Light{195, 17}}) {
+      const int x0 = (light.id % 8) * 32, y0 = (light.id / 8) * 32 + light.row;
+      for (const int dx : {1, 4, 27, 30}) {
+        EXPECT_TRUE(IsKey(p[y0 * w + x0 + dx])) << a.theme << ": tile " << light.id << " is painted at ("
+                                                << dx << ", " << light.row << ") beside its flame";
+      }
+    }
   }
 }
 

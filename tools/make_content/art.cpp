@@ -72,6 +72,16 @@ void Glow(Canvas& c, double cx, double cy, double radius, Colour colour, double 
   }
 }
 
+void GlowOnPainted(Canvas& c, double cx, double cy, double radius, Colour colour, double strength) {
+  const Canvas before = c;
+  Glow(c, cx, cy, radius, colour, strength);
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      if (AlphaOf(before.At(x, y)) == 0) c.Set(x, y, before.At(x, y));
+    }
+  }
+}
+
 void DropShadow(Canvas& c, Colour colour) {
   const Canvas original = c;
   for (int y = 0; y < c.height(); ++y) {

@@ -28,6 +28,9 @@ void Stroke(Canvas& c, Vec a, Vec b, double r, Colour colour);
 void Dot(Canvas& c, double x, double y, Colour colour, double r = 0);
 // A soft round glow added onto the picture (no outline), strongest in the middle.
 void Glow(Canvas& c, double cx, double cy, double radius, Colour colour, double strength);
+// The same glow, but only over what is already painted: a tile drawn with the transparent colour
+// cannot hold a translucent halo, and a glow over its empty pixels reads as a dark disc.
+void GlowOnPainted(Canvas& c, double cx, double cy, double radius, Colour colour, double strength);
 // Drops the picture one pixel down-right in a dark colour under itself (for icons).
 void DropShadow(Canvas& c, Colour colour);
 

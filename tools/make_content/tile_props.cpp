@@ -85,12 +85,12 @@ void Brazier(Canvas& t, bool top, bool lit) {
     return;
   }
   if (lit) {
-    Glow(t, 16, 14, 16, Pal("orange")[3], 0.6);
     Poly(t, FlamePoints(16, 22, 7, 20, 1.0), Pal("fire"), {Shade::kGradientY, true, true});
     Poly(t, FlamePoints(16, 23, 4, 11, 2.0), Pal("yellow"), {Shade::kGradientY, false, true});
   }
   Poly(t, {{6, 22}, {26, 22}, {22, 29}, {10, 29}}, metal, kBevel);
   Limb(t, {16, 29}, {16, 32}, 2.5, 2.5, metal, kLimb);
+  if (lit) GlowOnPainted(t, 16, 14, 16, Pal("orange")[3], 0.6);
 }
 
 void Pillar(Canvas& t, const Theme& th, int part) {
@@ -439,9 +439,9 @@ const Prop kProps[] = {
      }},
     {"lamp", [](Canvas& t, const Theme&) {
        Limb(t, {16, 12}, {16, 32}, 1.6, 1.6, Pal("black"), kLimb);
-       Glow(t, 16, 7, 12, Pal("yellow")[3], 0.5);
        Poly(t, {{10, 2}, {22, 2}, {20, 12}, {12, 12}}, Pal("black"), {Shade::kFlat, true, false});
        Box(t, 12, 4, 8, 7, Pal("yellow"), {Shade::kFlat, false, true});
+       GlowOnPainted(t, 16, 7, 12, Pal("yellow")[3], 0.5);
      }},
     {"grass_tuft", [](Canvas& t, const Theme& th) {
        const Ramp& g = th.surface != nullptr ? *th.surface : Pal("grass");
@@ -574,9 +574,9 @@ const Prop kProps[] = {
      }},
     {"lantern", [](Canvas& t, const Theme&) {
        Stroke(t, {16, 0}, {16, 8}, 0.5, Pal("black")[2]);
-       Glow(t, 16, 17, 13, Pal("yellow")[3], 0.5);
        Box(t, 10, 8, 12, 16, Pal("black"), {Shade::kFlat, true, false});
        Box(t, 12, 10, 8, 12, Pal("yellow"), {Shade::kFlat, false, true});
+       GlowOnPainted(t, 16, 17, 13, Pal("yellow")[3], 0.5);
      }},
     {"door_top", [](Canvas& t, const Theme& th) { DoorHalf(t, *th.wood, true, false, *th.accent); }},
     {"door_bottom", [](Canvas& t, const Theme& th) { DoorHalf(t, *th.wood, false, false, *th.accent); }},
