@@ -8,20 +8,22 @@ if [ -x "$build_dir/make_content" ]; then
   "$build_dir/make_content" "$run_dir"
 fi
 
-# Maps and text scripts, compiled by mapc from content/maps and content/text. Skipped while the
-# outputs are newer than every source, the tile layout and mapc itself.
+# Maps and text scripts, compiled by mapc from content/maps and content/text, and the maps the
+# world generator lays out from the plans in content/world. Skipped while the outputs are newer
+# than every source, the tile layout and mapc itself.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mapc="$build_dir/mapc"
 stamp="$run_dir/map/.mapc-stamp"
 if [ ! -x "$mapc" ]; then
   echo "make_content.sh: $mapc is not built; the run folder gets no maps" >&2
 elif [ ! -f "$stamp" ] || [ -n "$(find "$root/content/maps" "$root/content/text" \
-    "$root/content/tiles.txt" "$mapc" -newer "$stamp" -print -quit)" ]; then
+    "$root/content/world" "$root/content/tiles.txt" "$mapc" -newer "$stamp" -print -quit)" ]; then
   # Start from empty folders so that a removed source leaves no file behind.
   find "$run_dir/map" -maxdepth 1 -name '*.map' -delete
   find "$run_dir/text" -maxdepth 1 \( -name '\[MSG\] *' -o -name '\[MOVE\] *' \
     -o -name '\[BOSS\] *' -o -name '\[SHOP\] *' \) -delete
   "$mapc" --tiles "$root/content/tiles.txt" build "$root/content/maps" "$run_dir/map"
   "$mapc" texts "$root/content/text" "$run_dir/text"
+  "$mapc" --tiles "$root/content/tiles.txt" world "$root/content/world" "$run_dir"
   touch "$stamp"
 fi

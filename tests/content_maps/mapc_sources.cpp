@@ -3,3 +3,4 @@
 // that builds the pack.
 #include "tools/mapc/map_text.cpp"     // NOLINT(bugprone-suspicious-include)
 #include "tools/mapc/script_text.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "tools/mapc/world_gen.cpp"    // NOLINT(bugprone-suspicious-include)

@@ -11,6 +11,7 @@
 
 #include "tools/mapc/map_text.h"
 #include "tools/mapc/script_text.h"
+#include "tools/mapc/world_gen.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,9 @@ constexpr const char* kUsage =
     "usage: mapc [--tiles TILES.txt] compile SOURCE.txt OUT.map\n"
     "       mapc [--tiles TILES.txt] decompile IN.map OUT.txt   (OUT '-' writes to stdout)\n"
     "       mapc [--tiles TILES.txt] build MAP_SOURCE_DIR OUT_DIR\n"
-    "       mapc texts SCRIPT_SOURCE_DIR OUT_DIR\n";
+    "       mapc texts SCRIPT_SOURCE_DIR OUT_DIR\n"
+    "       mapc [--tiles TILES.txt] world PLAN_DIR RUN_DIR   (generated maps and their scripts)\n"
+    "       mapc [--tiles TILES.txt] world-sources PLAN_DIR OUT_DIR   (the generated map sources)\n";
 
 bool ReadWhole(const fs::path& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
@@ -142,6 +145,49 @@ int Texts(const fs::path& sourceDir, const fs::path& targetDir) {
   return 0;
 }
 
+// Every plan of the directory laid out; the maps compiled into RUN_DIR/map and their scripts into
+// RUN_DIR/text, or (sourcesOnly) the map and script sources written into RUN_DIR as they are.
+int World(const fs::path& planDir, const fs::path& runDir, const TileCatalogue* tiles, bool sourcesOnly) {
+  const fs::path mapDir = sourcesOnly ? runDir : runDir / "map";
+  const fs::path textDir = runDir / "text";
+  std::error_code made;
+  fs::create_directories(mapDir, made);
+  fs::create_directories(textDir, made);
+  for (const fs::path& planPath : SourcesIn(planDir)) {
+    std::string plan;
+    if (!ReadWhole(planPath, &plan)) return Fail(planPath.string() + ": cannot be read");
+    GeneratedArea area;
+    std::string error;
+    if (!GenerateArea(plan, planPath.string(), &area, &error)) return Fail(error);
+    for (const GeneratedText& map : area.maps) {
+      std::string bytes = map.text;
+      if (!sourcesOnly) {
+        MapData data;
+        if (!ParseMapText(map.text, map.name + " (generated)", tiles, &data, &error)) return Fail(error);
+        bytes = EncodeMapFile(data);
+      }
+      const fs::path target = mapDir / (map.name + (sourcesOnly ? ".txt" : ".map"));
+      if (!WriteWhole(target, bytes)) return Fail(target.string() + ": cannot be written");
+    }
+    for (const GeneratedText& source : area.scripts) {
+      if (sourcesOnly) {
+        if (!WriteWhole(textDir / (source.name + ".txt"), source.text)) return Fail("cannot write scripts");
+        continue;
+      }
+      std::vector<ScriptFile> scripts;
+      if (!ParseScriptSource(source.text, source.name + " (generated)", source.name, &scripts, &error)) {
+        return Fail(error);
+      }
+      for (const ScriptFile& script : scripts) {
+        if (!WriteWhole(textDir / script.fileName, script.bytes)) {
+          return Fail((textDir / script.fileName).string() + ": cannot be written");
+        }
+      }
+    }
+  }
+  return 0;
+}
+
 bool LoadTiles(const fs::path& path, TileCatalogue* tiles) {
   std::string text;
   if (!ReadWhole(path, &text)) {
@@ -176,6 +222,8 @@ int main(int argc, char** argv) {
   if (command == "decompile") return Decompile(args[1], args[2], tiles);
   if (command == "build") return Build(args[1], args[2], tiles);
   if (command == "texts") return Texts(args[1], args[2]);
+  if (command == "world") return World(args[1], args[2], tiles, false);
+  if (command == "world-sources") return World(args[1], args[2], tiles, true);
   std::cerr << kUsage;
   return 2;
 }

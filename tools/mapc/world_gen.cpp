@@ -1,0 +1,770 @@
+// The world generator. A generated map is three storeys (floors at rows 44, 30 and 15) joined by
+// stairwells of one-way ledges; its neighbours are joined by openings in the side walls (the four
+// rows above a storey's floor) and by shafts through the floor and the ceiling. Along each storey
+// stand rooms of a few kinds (spikes to jump, steps, walkways and high nooks that hold the boxes,
+// low ceilings), decorations, enemies and what the plan places by hand (signs, doors, fountains,
+// lecterns, warp stones). Everything comes from one random sequence per map, seeded by the plan.
+#include "tools/mapc/world_gen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A namespace of its own: the content check compiles the map tool's sources into one program.
+namespace worldgen {
+namespace {
+
+constexpr int kColumns = 78;  // stored columns; 76 and 77 repeat column 75
+constexpr int kRows = 48;     // stored rows; row 47 repeats row 46
+constexpr int kLastColumn = 75;
+constexpr int kStoreys = 3;
+constexpr int kStoreyTop[kStoreys] = {33, 18, 5};  // the first open row above each floor
+constexpr int kJumpRows = 3;                        // a ledge at most this far above a floor
+constexpr int kShaftWidth = 3;
+constexpr int kStairWidth = 4;
+constexpr int kMaxBoxes = 16;
+constexpr int kMaxEnemies = 24;
+
+// A deterministic sequence (64-bit LCG, top bits), the same on every machine.
+class Sequence {
+ public:
+  explicit Sequence(uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+  int Below(int n) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return n <= 0 ? 0 : static_cast<int>((state_ >> 33) % static_cast<uint64_t>(n));
+  }
+  int Between(int low, int high) { return low + Below(high - low + 1); }
+
+ private:
+  uint64_t state_;
+};
+
+uint64_t HashText(std::string_view text) {
+  uint64_t h = 1469598103934665603ULL;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  return h;
+}
+
+struct Cell {
+  int x = 0;
+  int y = 0;
+  bool operator<(const Cell& o) const { return x != o.x ? x < o.x : y < o.y; }
+  bool operator==(const Cell& o) const { return x == o.x && y == o.y; }
+};
+
+struct Link {
+  Cell a, b;  // neighbours; a is left of or above b
+  int at = 0;  // side link: floor row; shaft: first column
+};
+
+struct Placement {
+  Cell map;
+  int storey = 0;
+  int column = 0;
+  std::string kind;                // sign, door, fountain, lectern, warp
+  std::vector<std::string> lines;  // a sign's text, or a door's target map, column, row
+};
+
+struct EnemyKind {
+  int slot = 0;
+  int height = 2;  // tiles
+};
+
+struct Plan {
+  std::string prefix;
+  int columns = 0, rows = 0;
+  std::string tileset, background, music;
+  int enemySet = 1;
+  std::array<int, 9> random{};
+  std::vector<EnemyKind> walkers, flyers;
+  int boxes = 0;
+  std::vector<int> contents;
+  uint64_t seed = 1;
+  std::set<Cell> hand;
+  std::vector<Link> links;  // the plan's own: every link of a hand-written map
+  std::map<Cell, std::vector<std::string>> flags;
+  std::vector<Placement> placements;
+  int extraLinks = 0;  // loops added to the spanning tree, in percent of the remaining pairs
+};
+
+std::string MapName(const Plan& plan, Cell c) {
+  return plan.prefix + std::to_string(c.x) + "-" + std::to_string(c.y);
+}
+
+// ---- reading the plan ---------------------------------------------------------------------
+
+bool ParseCell(const std::string& word, Cell* out) {
+  const size_t dash = word.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 >= word.size()) return false;
+  try {
+    out->x = std::stoi(word.substr(0, dash));
+    out->y = std::stoi(word.substr(dash + 1));
+  } catch (...) {
+    return false;
+  }
+  return out->x >= 1 && out->x <= 9 && out->y >= 1 && out->y <= 9;
+}
+
+bool ParseInt(const std::string& word, int* out) {
+  if (word.empty()) return false;
+  size_t used = 0;
+  try {
+    *out = std::stoi(word, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == word.size();
+}
+
+class PlanReader {
+ public:
+  PlanReader(const std::string& fileName, Plan* plan, std::string* error)
+      : fileName_(fileName), plan_(plan), error_(error) {}
+
+  bool Read(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+      ++lineNumber_;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t hash = line.find(" #");
+      const std::string body = line.rfind('#', 0) == 0 ? "" : (hash == std::string::npos ? line : line.substr(0, hash));
+      std::istringstream words(body);
+      std::vector<std::string> w;
+      for (std::string word; words >> word;) w.push_back(word);
+      if (w.empty()) continue;
+      if (!Directive(w, body)) return false;
+    }
+    if (plan_->prefix.empty() || plan_->columns == 0) return Fail("the plan has no 'area' line");
+    if (plan_->tileset.empty()) return Fail("the plan has no 'look' line");
+    if (static_cast<int>(plan_->contents.size()) != plan_->boxes) {
+      return Fail("'contents' lists " + std::to_string(plan_->contents.size()) + " boxes, 'boxes' says " +
+                  std::to_string(plan_->boxes));
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(const std::string& why) {
+    *error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + why;
+    return false;
+  }
+
+  bool Ints(const std::vector<std::string>& w, size_t from, std::vector<int>* out) {
+    for (size_t i = from; i < w.size(); ++i) {
+      int value = 0;
+      if (!ParseInt(w[i], &value)) return Fail("'" + w[i] + "' is not a number");
+      out->push_back(value);
+    }
+    return true;
+  }
+
+  bool MapCell(const std::string& word, Cell* out) {
+    if (!ParseCell(word, out) || out->x > plan_->columns || out->y > plan_->rows) {
+      return Fail("'" + word + "' is not a map of the area's grid");
+    }
+    return true;
+  }
+
+  bool Directive(const std::vector<std::string>& w, const std::string& body) {
+    const std::string& d = w[0];
+    std::vector<int> n;
+    if (d == "area") {
+      if (w.size() != 4 || !Ints(w, 2, &n)) return Fail("area PREFIX COLUMNS ROWS");
+      plan_->prefix = w[1];
+      plan_->columns = n[0];
+      plan_->rows = n[1];
+      if (plan_->columns < 1 || plan_->columns > 9 || plan_->rows < 1 || plan_->rows > 9) {
+        return Fail("a grid has 1-9 maps each way");
+      }
+      return true;
+    }
+    if (d == "look") {
+      if (w.size() != 4) return Fail("look TILESET BACKGROUND MUSIC");
+      plan_->tileset = w[1];
+      plan_->background = w[2];
+      plan_->music = w[3];
+      return true;
+    }
+    if (d == "enemyset") {
+      if (w.size() != 2 || !Ints(w, 1, &n) || n[0] < 1 || n[0] > 12) return Fail("enemyset 1-12");
+      plan_->enemySet = n[0];
+      return true;
+    }
+    if (d == "random") {
+      if (w.size() != 10 || !Ints(w, 1, &n)) return Fail("random takes nine values");
+      std::copy(n.begin(), n.end(), plan_->random.begin());
+      return true;
+    }
+    if (d == "walker" || d == "flyer") {
+      if (w.size() != 3 || !Ints(w, 1, &n) || n[0] < 0 || n[0] > 10 || n[1] < 1 || n[1] > 4) {
+        return Fail(d + " SLOT(0-10) HEIGHT(1-4 tiles)");
+      }
+      (d == "walker" ? plan_->walkers : plan_->flyers).push_back({n[0], n[1]});
+      return true;
+    }
+    if (d == "boxes") {
+      if (w.size() != 2 || !Ints(w, 1, &n) || n[0] < 0) return Fail("boxes COUNT");
+      plan_->boxes = n[0];
+      return true;
+    }
+    if (d == "contents") {
+      // "8x3" is three boxes of content 8.
+      for (size_t i = 1; i < w.size(); ++i) {
+        const size_t times = w[i].find('x');
+        int content = 0, count = 1;
+        if (!ParseInt(w[i].substr(0, times), &content) ||
+            (times != std::string::npos && !ParseInt(w[i].substr(times + 1), &count)) || content < 0 ||
+            content > 37 || count < 1) {
+          return Fail("'" + w[i] + "' is not CONTENT or CONTENTxCOUNT (content 0-37)");
+        }
+        plan_->contents.insert(plan_->contents.end(), count, content);
+      }
+      return true;
+    }
+    if (d == "seed") {
+      if (w.size() != 2 || !Ints(w, 1, &n)) return Fail("seed NUMBER");
+      plan_->seed = static_cast<uint64_t>(n[0]);
+      return true;
+    }
+    if (d == "loops") {
+      if (w.size() != 2 || !Ints(w, 1, &n) || n[0] < 0 || n[0] > 100) return Fail("loops PERCENT");
+      plan_->extraLinks = n[0];
+      return true;
+    }
+    if (d == "hand") {
+      for (size_t i = 1; i < w.size(); ++i) {
+        Cell c;
+        if (!MapCell(w[i], &c)) return false;
+        plan_->hand.insert(c);
+      }
+      return true;
+    }
+    if (d == "link") {
+      Link link;
+      if (w.size() != 4 || !MapCell(w[1], &link.a) || !MapCell(w[2], &link.b) || !ParseInt(w[3], &link.at)) {
+        return Fail("link MAP MAP ROW-or-COLUMN");
+      }
+      if (link.b < link.a) std::swap(link.a, link.b);
+      const bool side = link.a.y == link.b.y && link.b.x == link.a.x + 1;
+      const bool shaft = link.a.x == link.b.x && link.b.y == link.a.y + 1;
+      if (!side && !shaft) return Fail("a link joins two neighbouring maps");
+      if (side && std::find(std::begin(kStoreyFloors), std::end(kStoreyFloors), link.at) == std::end(kStoreyFloors)) {
+        return Fail("a side link opens above a storey's floor: row 44, 30 or 15");
+      }
+      if (shaft && (link.at < 8 || link.at > 65)) return Fail("a shaft starts at column 8-65");
+      plan_->links.push_back(link);
+      return true;
+    }
+    if (d == "flag") {
+      Cell c;
+      if (w.size() < 3 || !MapCell(w[1], &c)) return Fail("flag MAP NAME...");
+      plan_->flags[c].insert(plan_->flags[c].end(), w.begin() + 2, w.end());
+      return true;
+    }
+    if (d == "sign" || d == "door" || d == "fountain" || d == "lectern" || d == "warp") {
+      Placement p;
+      p.kind = d;
+      if (w.size() < 4 || !MapCell(w[1], &p.map) || !ParseInt(w[2], &p.storey) || !ParseInt(w[3], &p.column) ||
+          p.storey < 0 || p.storey >= kStoreys || p.column < 8 || p.column > 67) {
+        return Fail(d + " MAP STOREY(0-2) COLUMN(8-67) ...");
+      }
+      if (d == "sign") {
+        // The rest of the line after the column, lines split by '|'.
+        size_t at = 0;
+        for (int i = 0; i < 4; ++i) at = body.find_first_not_of(' ', body.find(' ', at));
+        std::string text = at == std::string::npos ? "" : body.substr(at);
+        for (size_t bar; (bar = text.find('|')) != std::string::npos; text.erase(0, bar + 1)) {
+          p.lines.push_back(text.substr(0, bar));
+        }
+        p.lines.push_back(text);
+        if (p.lines.size() > 5 || p.lines[0].empty()) return Fail("a sign has 1-5 lines");
+      } else if (d == "door") {
+        if (w.size() != 7) return Fail("door MAP STOREY COLUMN TARGET_MAP COLUMN ROW");
+        p.lines.assign(w.begin() + 4, w.end());
+      } else if (w.size() != 4) {
+        return Fail(d + " MAP STOREY COLUMN");
+      }
+      plan_->placements.push_back(p);
+      return true;
+    }
+    return Fail("unknown directive '" + d + "'");
+  }
+
+  std::string fileName_;
+  Plan* plan_;
+  std::string* error_;
+  int lineNumber_ = 0;
+};
+
+// ---- the links between the maps ----------------------------------------------------------
+
+// A spanning tree over the generated maps (a random walk from the first map), some loops, and the
+// plan's links of the hand-written maps.
+std::vector<Link> ChooseLinks(const Plan& plan) {
+  Sequence seq(plan.seed ^ 0x5eedULL);
+  std::vector<Cell> generated;
+  for (int y = 1; y <= plan.rows; ++y) {
+    for (int x = 1; x <= plan.columns; ++x) {
+      if (plan.hand.count({x, y}) == 0) generated.push_back({x, y});
+    }
+  }
+  std::vector<Link> links = plan.links;
+  const auto linked = [&](Cell a, Cell b) {
+    if (b < a) std::swap(a, b);
+    return std::any_of(links.begin(), links.end(), [&](const Link& l) { return l.a == a && l.b == b; });
+  };
+  const auto add = [&](Cell a, Cell b) {
+    if (b < a) std::swap(a, b);
+    Link link{a, b, 0};
+    // Side links alternate storeys; shafts keep clear of the side walls' openings.
+    if (a.y == b.y) {
+      link.at = kStoreyFloors[seq.Below(kStoreys)];
+    } else {
+      // Keep a shaft away from what the plan stands on the floors it opens.
+      const auto nearPlaced = [&](int c0) {
+        return std::any_of(plan.placements.begin(), plan.placements.end(), [&](const Placement& p) {
+          return (p.map == a || p.map == b) && p.column >= c0 - 5 && p.column <= c0 + kShaftWidth + 4;
+        });
+      };
+      do link.at = seq.Between(10, 60);
+      while (nearPlaced(link.at));
+    }
+    links.push_back(link);
+  };
+  std::set<Cell> inTree;
+  std::vector<Cell> frontier;
+  if (!generated.empty()) {
+    inTree.insert(generated[0]);
+    frontier.push_back(generated[0]);
+  }
+  const Cell steps[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  const auto isGenerated = [&](Cell c) {
+    return c.x >= 1 && c.y >= 1 && c.x <= plan.columns && c.y <= plan.rows && plan.hand.count(c) == 0;
+  };
+  while (!frontier.empty()) {
+    const int pick = seq.Below(static_cast<int>(frontier.size()));
+    const Cell from = frontier[pick];
+    std::vector<Cell> open;
+    for (const Cell s : steps) {
+      const Cell to{from.x + s.x, from.y + s.y};
+      if (isGenerated(to) && inTree.count(to) == 0) open.push_back(to);
+    }
+    if (open.empty()) {
+      frontier.erase(frontier.begin() + pick);
+      continue;
+    }
+    const Cell to = open[seq.Below(static_cast<int>(open.size()))];
+    add(from, to);
+    inTree.insert(to);
+    frontier.push_back(to);
+  }
+  for (const Cell a : generated) {
+    for (const Cell s : {Cell{1, 0}, Cell{0, 1}}) {
+      const Cell b{a.x + s.x, a.y + s.y};
+      if (isGenerated(b) && !linked(a, b) && seq.Below(100) < plan.extraLinks) add(a, b);
+    }
+  }
+  return links;
+}
+
+// ---- one map ------------------------------------------------------------------------------
+
+struct Object {
+  int column, row, value;
+  std::string note;
+};
+
+class MapBuilder {
+ public:
+  MapBuilder(const Plan& plan, Cell map, const std::vector<Link>& links, int boxes,
+             std::vector<int>::const_iterator contents)
+      : plan_(plan), map_(map), links_(links), boxes_(boxes), contents_(contents),
+        seq_(plan.seed ^ HashText(MapName(plan, map))) {
+    for (auto& column : grid_) column.fill('#');
+  }
+
+  GeneratedText Map() {
+    CarveStoreys();
+    OpenLinks();
+    CutStairwells();
+    PlaceByHand();
+    for (int s = 0; s < kStoreys; ++s) FurnishStorey(s);
+    PlaceLeftoverBoxes();
+    for (int s = 0; s < kStoreys; ++s) PlaceEnemies(s);
+    Decorate();
+    return {MapName(plan_, map_), Text()};
+  }
+
+  GeneratedText Scripts() const { return {MapName(plan_, map_), scripts_}; }
+  int PlacedBoxes() const { return placedBoxes_; }
+
+ private:
+  char& At(int c, int r) { return grid_[c][r]; }
+  char At(int c, int r) const { return c < 0 || c >= kColumns || r < 0 || r >= kRows ? '#' : grid_[c][r]; }
+  bool Open(int c, int r) const { return At(c, r) == '.'; }
+
+  void Reserve(int storey, int from, int to) {
+    for (int c = std::max(from, 0); c <= std::min(to, kLastColumn); ++c) reserved_[storey].insert(c);
+  }
+  bool IsReserved(int storey, int from, int to) const {
+    for (int c = from; c <= to; ++c) {
+      if (reserved_[storey].count(c) != 0) return true;
+    }
+    return false;
+  }
+
+  void CarveStoreys() {
+    for (int s = 0; s < kStoreys; ++s) {
+      for (int c = 2; c <= kLastColumn - 2; ++c) {
+        for (int r = kStoreyTop[s]; r < kStoreyFloors[s]; ++r) At(c, r) = '.';
+      }
+      // Beside the side walls the floor stays plain: arrivals land there.
+      Reserve(s, 0, 7);
+      Reserve(s, kLastColumn - 7, kLastColumn);
+    }
+  }
+
+  // A one-way walkway from column `from` to `to` on row r.
+  void Walkway(int from, int to, int r) {
+    for (int c = from; c <= to; ++c) At(c, r) = from == to ? '-' : (c == from ? '<' : (c == to ? '>' : '='));
+  }
+
+  void OpenLinks() {
+    for (const Link& link : links_) {
+      if (!(link.a == map_) && !(link.b == map_)) continue;
+      const bool side = link.a.y == link.b.y;
+      if (side) {
+        const bool rightEdge = link.a == map_;
+        for (int r = link.at - 4; r < link.at; ++r) {
+          for (int c : rightEdge ? std::vector<int>{74, 75} : std::vector<int>{0, 1}) At(c, r) = '.';
+        }
+        continue;
+      }
+      const int c0 = link.at;
+      if (link.a == map_) {
+        // The shaft down: a hole through the bottom floor under a one-way lid that catches a
+        // player who jumps up from the map below.
+        for (int c = c0; c < c0 + kShaftWidth; ++c) {
+          for (int r = kStoreyFloors[0]; r < kRows; ++r) At(c, r) = '.';
+        }
+        Walkway(c0, c0 + kShaftWidth - 1, kStoreyFloors[0] + 1);
+        Reserve(0, c0 - 2, c0 + kShaftWidth + 1);
+      } else {
+        // The shaft up: through the ceiling, with ledges from the top storey's floor to row 3,
+        // from which a jump leaves the map at the top.
+        for (int c = c0; c < c0 + kShaftWidth; ++c) {
+          for (int r = 0; r < kStoreyTop[2]; ++r) At(c, r) = '.';
+        }
+        for (int r = kStoreyFloors[2] - kJumpRows; r >= 3; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, r);
+        Reserve(2, c0 - 2, c0 + kShaftWidth + 1);
+      }
+    }
+  }
+
+  // One or two stairwells between each pair of storeys: a gap in the slab under a one-way lid,
+  // with ledges three rows apart.
+  void CutStairwells() {
+    for (int s = 0; s + 1 < kStoreys; ++s) {
+      const int count = seq_.Between(1, 2);
+      for (int k = 0, tries = 0; k < count && tries < 40; ++tries) {
+        const int c0 = seq_.Between(10, kLastColumn - 10 - kStairWidth);
+        if (IsReserved(s, c0 - 1, c0 + kStairWidth) || IsReserved(s + 1, c0 - 1, c0 + kStairWidth)) continue;
+        const int floor = kStoreyFloors[s], upper = kStoreyFloors[s + 1];
+        for (int c = c0; c < c0 + kStairWidth; ++c) {
+          for (int r = upper; r < kStoreyTop[s]; ++r) At(c, r) = '.';
+        }
+        Walkway(c0, c0 + kStairWidth - 1, upper);
+        bool left = true;
+        for (int r = floor - kJumpRows; r > upper; r -= kJumpRows, left = !left) {
+          Walkway(left ? c0 : c0 + 1, left ? c0 + 2 : c0 + 3, r);
+        }
+        Reserve(s, c0 - 2, c0 + kStairWidth + 1);
+        Reserve(s + 1, c0 - 1, c0 + kStairWidth);
+        ++k;
+      }
+    }
+  }
+
+  void Icon(int c, int floor, char top, char low) {
+    At(c, floor - 2) = top;
+    At(c, floor - 1) = low;
+  }
+
+  void PlaceByHand() {
+    for (const Placement& p : plan_.placements) {
+      if (!(p.map == map_)) continue;
+      const int floor = kStoreyFloors[p.storey];
+      const std::string cell = CellName(p.column, floor - 2);
+      if (p.kind == "sign") {
+        Icon(p.column, floor, 'S', 's');
+        scripts_ += "[MSG] " + cell + "\n";
+        for (const std::string& line : p.lines) scripts_ += line + "\n";
+        scripts_ += "\n";
+      } else if (p.kind == "door") {
+        Icon(p.column, floor, 'D', 'd');
+        scripts_ += "[MOVE] " + cell + "\n" + p.lines[0] + "\n" + p.lines[1] + "\n" + p.lines[2] + "\n\n";
+      } else if (p.kind == "fountain") {
+        Icon(p.column, floor, 'R', 'r');
+      } else if (p.kind == "lectern") {
+        Icon(p.column, floor, 'V', 'w');
+      } else {
+        Icon(p.column, floor, 'G', 'g');
+      }
+      Reserve(p.storey, p.column - 2, p.column + 2);
+    }
+  }
+
+  static std::string CellName(int c, int r) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d-%02d", c, r);
+    return name;
+  }
+
+  void Box(int c, int r, const char* where) {
+    if (placedBoxes_ >= boxes_ || static_cast<int>(boxList_.size()) >= kMaxBoxes) return;
+    boxList_.push_back({c, r, *contents_, where});
+    ++contents_;
+    ++placedBoxes_;
+  }
+  bool WantBox(int percent) { return placedBoxes_ < boxes_ && seq_.Below(100) < percent; }
+
+  // Rooms along a storey, left to right, a few columns apart.
+  void FurnishStorey(int s) {
+    const int floor = kStoreyFloors[s];
+    const int height = floor - kStoreyTop[s];
+    for (int c = 8; c < kLastColumn - 8;) {
+      const int kind = seq_.Below(6);
+      const int width = kind == 0 ? seq_.Between(2, 3) : (kind == 3 ? 6 : seq_.Between(3, 5));
+      if (c + width >= kLastColumn - 7 || IsReserved(s, c - 1, c + width)) {
+        ++c;
+        continue;
+      }
+      switch (kind) {
+        case 0:  // spikes to jump over
+          for (int k = 0; k < width; ++k) At(c + k, floor - 1) = '^';
+          break;
+        case 1:  // a step of brick, sometimes with a box on it
+          for (int k = 0; k < width; ++k) At(c + k, floor - 1) = At(c + k, floor - 2) = 'B';
+          if (WantBox(35)) Box(c + width / 2, floor - 3, "on a step");
+          break;
+        case 2:  // a walkway with a box on it
+          Walkway(c, c + width - 1, floor - kJumpRows);
+          if (WantBox(70)) Box(c + 1 + seq_.Below(width - 2), floor - kJumpRows - 1, "on a walkway");
+          break;
+        case 3:  // a high nook: two walkways, the box on the upper one
+          if (height < 9) break;
+          Walkway(c, c + 2, floor - kJumpRows);
+          Walkway(c + 3, c + 5, floor - 2 * kJumpRows);
+          if (WantBox(90)) Box(c + 4 + seq_.Below(2), floor - 2 * kJumpRows - 1, "in a high nook");
+          break;
+        case 4:  // a low ceiling hanging down to two rows above the floor
+          for (int k = 0; k < width; ++k) {
+            for (int r = kStoreyTop[s]; r < floor - 2; ++r) At(c + k, r) = '#';
+          }
+          break;
+        default:  // a raised floor of ground, one or two rows
+        {
+          const int rise = seq_.Between(1, 2);
+          for (int k = 0; k < width; ++k) {
+            for (int r = floor - rise; r < floor; ++r) At(c + k, r) = '#';
+          }
+          if (WantBox(25)) Box(c + width / 2, floor - rise - 1, "on a rise");
+          break;
+        }
+      }
+      Reserve(s, c, c + width - 1);
+      c += width + seq_.Between(3, 7);
+    }
+  }
+
+  // Boxes the rooms did not take stand on the floor of a storey.
+  void PlaceLeftoverBoxes() {
+    for (int tries = 0; placedBoxes_ < boxes_ && tries < 200; ++tries) {
+      const int s = seq_.Below(kStoreys);
+      const int c = seq_.Between(9, kLastColumn - 9);
+      const int floor = kStoreyFloors[s];
+      if (IsReserved(s, c, c) || !Open(c, floor - 1) || At(c, floor) != '#') continue;
+      if (std::any_of(boxList_.begin(), boxList_.end(), [&](const Object& b) { return b.column == c && b.row == floor - 1; })) continue;
+      Box(c, floor - 1, "on the floor");
+    }
+  }
+
+  void PlaceEnemies(int s) {
+    const int floor = kStoreyFloors[s];
+    if (!plan_.walkers.empty()) {
+      for (int k = seq_.Between(1, 2), tries = 0; k > 0 && tries < 30; ++tries) {
+        const EnemyKind e = plan_.walkers[seq_.Below(static_cast<int>(plan_.walkers.size()))];
+        const int c = seq_.Between(12, kLastColumn - 14);
+        bool room = At(c, floor) == '#' && At(c + 1, floor) == '#';
+        for (int r = floor - e.height; r < floor && room; ++r) room = Open(c, r) && Open(c + 1, r);
+        if (!room || enemies_.size() >= kMaxEnemies) continue;
+        enemies_.push_back({c, floor - e.height, e.slot, "walks"});
+        --k;
+      }
+    }
+    if (!plan_.flyers.empty() && seq_.Below(100) < 60) {
+      for (int tries = 0; tries < 30; ++tries) {
+        const EnemyKind e = plan_.flyers[seq_.Below(static_cast<int>(plan_.flyers.size()))];
+        const int c = seq_.Between(14, kLastColumn - 14);
+        const int r = kStoreyTop[s] + 1;
+        bool room = true;
+        for (int dr = 0; dr < e.height && room; ++dr) room = Open(c, r + dr) && Open(c + 1, r + dr);
+        if (!room || enemies_.size() >= kMaxEnemies) continue;
+        enemies_.push_back({c, r, e.slot, "flies"});
+        break;
+      }
+    }
+  }
+
+  bool Occupied(int c, int r) const {
+    const auto at = [&](const Object& o) { return o.column == c && o.row == r; };
+    return std::any_of(boxList_.begin(), boxList_.end(), at);
+  }
+
+  void Decorate() {
+    for (int s = 0; s < kStoreys; ++s) {
+      const int floor = kStoreyFloors[s], top = kStoreyTop[s];
+      for (int c = 3; c < kLastColumn - 2; ++c) {
+        const int roll = seq_.Below(100);
+        if (roll < 6 && c % 2 == 0) {
+          // A background pillar from the ceiling to the floor, where the whole column is open.
+          bool clear = true;
+          for (int r = top; r < floor && clear; ++r) clear = Open(c, r) && !Occupied(c, r);
+          if (clear && At(c, floor) == '#' && At(c, top - 1) == '#') {
+            for (int r = top; r < floor; ++r) At(c, r) = '2';
+            At(c, top) = '1';
+            At(c, floor - 1) = '3';
+          }
+        } else if (roll < 12 && Open(c, top) && At(c, top - 1) == '#' && Open(c, top + 1)) {
+          if (seq_.Below(2) == 0) {
+            At(c, top) = 'b';
+            At(c, top + 1) = 'n';
+          } else {
+            At(c, top) = 'c';
+            if (Open(c, top + 2)) {
+              At(c, top + 1) = 'c';
+              At(c, top + 2) = 'e';
+            } else {
+              At(c, top + 1) = 'e';
+            }
+          }
+        } else if (roll < 22 && Open(c, top) && At(c, top - 1) == '#') {
+          At(c, top) = 'k';
+        } else if (roll < 34 && Open(c, floor - 1) && At(c, floor) == '#' && !Occupied(c, floor - 1)) {
+          const char props[] = {'f', 'f', 'm', 'x', 'y', 'a'};
+          At(c, floor - 1) = props[seq_.Below(6)];
+        } else if (roll < 37 && Open(c, floor - 1) && Open(c, floor - 2) && At(c, floor) == '#' &&
+                   !Occupied(c, floor - 1) && !Occupied(c, floor - 2)) {
+          At(c, floor - 2) = 't';
+          At(c, floor - 1) = 'u';
+        }
+      }
+    }
+  }
+
+  std::string Text() {
+    for (int c = kLastColumn + 1; c < kColumns; ++c) grid_[c] = grid_[kLastColumn];
+    for (auto& column : grid_) column[kRows - 1] = column[kRows - 2];
+    const std::string name = MapName(plan_, map_);
+    std::string out = "# " + name + ": laid out by the world generator from content/world (edit the plan, not this).\n";
+    out += "tileset " + plan_.tileset + "\n";
+    if (plan_.background != "-") out += "background " + plan_.background + "\n";
+    out += "music " + plan_.music + "\n";
+    out += "attributes standard\n";
+    const auto flags = plan_.flags.find(map_);
+    if (flags != plan_.flags.end()) {
+      for (const std::string& flag : flags->second) out += "flag " + flag + "\n";
+    }
+    out += "enemyset " + std::to_string(plan_.enemySet) + "\n";
+    out += "random";
+    for (const int v : plan_.random) out += " " + std::to_string(v);
+    out += "\n";
+    for (const Object& e : enemies_) {
+      out += "enemy " + std::to_string(e.column) + " " + std::to_string(e.row) + " " + std::to_string(e.value) + "  # " + e.note + "\n";
+    }
+    for (const Object& b : boxList_) {
+      out += "box " + std::to_string(b.column) + " " + std::to_string(b.row) + " " + std::to_string(b.value) + "  # " + b.note + "\n";
+    }
+    out +=
+        "tile # ground\ntile B 52\ntile = 9\ntile < 8\ntile > 10\ntile - 11\ntile ^ 16\n"
+        "tile S 80\ntile s 88\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
+        "tile D 85\ntile d 93\ntile 1 28\ntile 2 29\ntile 3 30\ntile c 72\ntile e 73\ntile b 74\n"
+        "tile n 75\ntile W 79\ntile f 112\ntile m 118\ntile x 119\ntile y 120\ntile a 123\ntile k 122\n"
+        "tile t 192\ntile u 200\n";
+    out += "grid\n";
+    for (int r = 0; r < kRows; ++r) {
+      std::string row;
+      for (int c = 0; c < kColumns; ++c) row.push_back(grid_[c][r]);
+      out += row + "\n";
+    }
+    return out;
+  }
+
+  const Plan& plan_;
+  Cell map_;
+  const std::vector<Link>& links_;
+  int boxes_;
+  std::vector<int>::const_iterator contents_;
+  Sequence seq_;
+  std::array<std::array<char, kRows>, kColumns> grid_{};
+  std::set<int> reserved_[kStoreys];
+  std::vector<Object> boxList_, enemies_;
+  int placedBoxes_ = 0;
+  std::string scripts_;
+};
+
+}  // namespace
+
+bool Generate(std::string_view planText, const std::string& fileName, GeneratedArea* out, std::string* error) {
+  Plan plan;
+  PlanReader reader(fileName, &plan, error);
+  if (!reader.Read(planText)) return false;
+  const std::vector<Link> links = ChooseLinks(plan);
+  std::vector<Cell> generated;
+  for (int y = 1; y <= plan.rows; ++y) {
+    for (int x = 1; x <= plan.columns; ++x) {
+      if (plan.hand.count({x, y}) == 0) generated.push_back({x, y});
+    }
+  }
+  if (generated.empty()) return true;
+  // The boxes are dealt evenly, the remainder to maps in the plan's own order, and the contents
+  // are shuffled once for the whole area so that every kind turns up somewhere.
+  std::vector<int> contents = plan.contents;
+  Sequence shuffle(plan.seed ^ 0xb0c5ULL);
+  for (size_t i = contents.size(); i > 1; --i) std::swap(contents[i - 1], contents[shuffle.Below(static_cast<int>(i))]);
+  const int n = static_cast<int>(generated.size());
+  if (plan.boxes > n * kMaxBoxes) {
+    *error = fileName + ": " + std::to_string(plan.boxes) + " boxes do not fit " + std::to_string(n) + " maps";
+    return false;
+  }
+  auto next = contents.cbegin();
+  for (int i = 0; i < n; ++i) {
+    const int boxes = plan.boxes / n + (i < plan.boxes % n ? 1 : 0);
+    MapBuilder builder(plan, generated[i], links, boxes, next);
+    GeneratedText map = builder.Map();
+    if (builder.PlacedBoxes() != boxes) {
+      *error = fileName + ": " + map.name + " found room for " + std::to_string(builder.PlacedBoxes()) + " of its " +
+               std::to_string(boxes) + " boxes";
+      return false;
+    }
+    next += boxes;
+    out->maps.push_back(std::move(map));
+    GeneratedText scripts = builder.Scripts();
+    if (!scripts.text.empty()) out->scripts.push_back(std::move(scripts));
+  }
+  return true;
+}
+
+}  // namespace worldgen
+
+bool GenerateArea(std::string_view plan, const std::string& fileName, GeneratedArea* out,
+                  std::string* error) {
+  return worldgen::Generate(plan, fileName, out, error);
+}
