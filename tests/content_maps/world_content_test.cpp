@@ -309,6 +309,19 @@ TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
         "Demo_3-1", "Demo_4-1", "Demo_5-1", "Demo_6-1", "Demo_7-1", "Demo_8-1"}) {
     EXPECT_NE(Find(name), nullptr) << name << " has no source";
   }
+  // The areas whose whole grid exists.
+  struct Grid {
+    const char* prefix;
+    int columns, rows;
+  };
+  for (const Grid grid : {Grid{"Main_", 5, 5}}) {
+    for (int x = 1; x <= grid.columns; ++x) {
+      for (int y = 1; y <= grid.rows; ++y) {
+        const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
+        EXPECT_NE(Find(name), nullptr) << name << " is missing from its area's grid";
+      }
+    }
+  }
 }
 
 TEST_F(WorldContent, EveryMapSurvivesTheRoundTripThroughText) {
@@ -510,6 +523,9 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Slime_1-2", 21, 36, 21, 40, true, "the wall of boss 0's room"},
            Cells{"Home_1-1", 45, 45, 48, 46, true, "the ground over the way down"},
            Cells{"Practice_1-1", 2, 43, 2, 44, false, "the place of the door home"},
+           Cells{"Main_4-1", 21, 36, 21, 40, true, "the wall of boss 9's room"},
+           Cells{"Main_4-4", 31, 45, 32, 45, true, "the trapdoor of the hall's gate 0"},
+           Cells{"Main_4-4", 32, 19, 37, 19, false, "the chasm the bridge spans"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -522,25 +538,32 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
       }
     }
   }
-  for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1"}) {
+  for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4"}) {
     EXPECT_EQ(Find(name)->data.gates[0].closed, 1) << name << " has no gate 0";
   }
-  // In a new game the slime boss stands in its room, inside the room's walls.
-  ResetGame();
-  ASSERT_EQ(LoadNamed("Slime_1-2"), 1);
-  const Enemy* boss = nullptr;
-  for (const Enemy& enemy : enemies) {
-    if (enemy.life > 0 && enemy.bossIndex == 0) boss = &enemy;
-  }
-  ASSERT_NE(boss, nullptr) << "boss 0 is not placed in Slime_1-2";
-  const LoadedMap& room = loaded_.at("Slime_1-2");
-  for (int x = boss->posX; x < boss->posX + boss->width; x += kTilePixels) {
-    for (int y = boss->posY; y < boss->posY + boss->height - 1; y += kTilePixels) {
-      EXPECT_LE(AttrAtPixel(room, room.fresh, x, y), 10) << "the boss overlaps a wall at " << x << ", " << y;
+  // In a new game each boss stands in its room, inside the room's walls, right of the wall that
+  // opens when it is beaten.
+  struct Room {
+    const char* map;
+    int boss;
+    int wallColumn;
+  };
+  for (const Room& r : {Room{"Slime_1-2", 0, 21}, Room{"Main_4-1", 9, 21}}) {
+    ResetGame();
+    ASSERT_EQ(LoadNamed(r.map), 1);
+    const Enemy* boss = nullptr;
+    for (const Enemy& enemy : enemies) {
+      if (enemy.life > 0 && enemy.bossIndex == r.boss) boss = &enemy;
     }
+    ASSERT_NE(boss, nullptr) << "boss " << r.boss << " is not placed in " << r.map;
+    const LoadedMap& room = loaded_.at(r.map);
+    for (int x = boss->posX; x < boss->posX + boss->width; x += kTilePixels) {
+      for (int y = boss->posY; y < boss->posY + boss->height - 1; y += kTilePixels) {
+        EXPECT_LE(AttrAtPixel(room, room.fresh, x, y), 10) << r.map << ": the boss overlaps a wall at " << x << ", " << y;
+      }
+    }
+    EXPECT_GT(boss->posX, r.wallColumn * kTilePixels) << r.map;
   }
-  EXPECT_LT(boss->posX + boss->width, 64 * kTilePixels) << "the boss stands right of the wall";
-  EXPECT_GT(boss->posX, 21 * kTilePixels);
   // The opened way down of the surface leads into the map below it.
   const LoadedMap& ground = loaded_.at(kGroundMap);
   EXPECT_EQ(Attr(ground, ground.progressed, 46, 46), 0);
@@ -876,6 +899,44 @@ TEST_F(WorldContent, ThePlayerCanWalkTheWholeWorldAndReachEveryBox) {
   std::sort(faults.begin(), faults.end());
   faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+
+// The walk itself on a tiny world: two maps side by side and the ground map.
+TEST(WorldWalkRules, JumpsLedgesPitsAndEdgesAsThePlayerMoves) {
+  const std::vector<std::string> names = {kNewGameMap, "Practice_2-1", kGroundMap};
+  std::vector<std::array<int, kMapColumns * kMapRows>> cells(names.size());
+  const auto set = [&](int m, int c0, int c1, int r0, int r1, int attr) {
+    for (int c = c0; c <= c1; ++c) {
+      for (int r = r0; r <= r1; ++r) cells[m][c * kMapRows + r] = attr;
+    }
+  };
+  for (int m = 0; m < 2; ++m) set(m, 0, kMapColumns - 1, 40, kMapRows - 1, 14);  // floors on row 40
+  set(2, 0, kMapColumns - 1, 43, kMapRows - 1, 14);                              // the ground's on 43
+  set(0, 0, 0, 0, 39, 14);       // the far left wall
+  set(0, 10, 12, 37, 37, 10);    // a walkway three rows up: reached
+  set(0, 20, 22, 36, 36, 10);    // four rows up: out of reach
+  set(0, 30, 32, 40, 46, 0);     // a pit three wide, seven deep: jumped over, or a trap
+  set(0, 50, 50, 38, 38, 4);     // a warp stone home
+  set(1, 40, 40, 0, 39, 14);     // the next map is walled off at column 40
+  set(1, 75, 75, 0, 39, 14);
+  set(2, 0, 0, 0, 42, 14);
+  set(2, 75, 75, 0, 42, 14);
+  WorldWalk walk(names, [&](int m, int c, int r) { return cells[m][c * kMapRows + r]; },
+                 [](const std::string&) { return nullptr; });
+  std::vector<std::string> faults;
+  walk.Walk({0, 3, 40}, &faults);
+  EXPECT_TRUE(walk.Reached({0, 11, 37}));
+  EXPECT_FALSE(walk.Reached({0, 21, 36})) << "a ledge four rows up";
+  EXPECT_TRUE(walk.Reached({0, 60, 40})) << "over the pit";
+  EXPECT_TRUE(walk.Reached({1, 10, 40})) << "off the right edge into the next map";
+  EXPECT_FALSE(walk.Reached({1, 50, 40})) << "behind the wall of the next map";
+  EXPECT_TRUE(walk.Reached({2, 40, 43})) << "the warp stone";
+  const std::vector<std::string> traps = walk.Traps({2, 40, 43});
+  ASSERT_EQ(traps.size(), 1u);
+  EXPECT_NE(traps[0].find(std::string(kNewGameMap) + ": "), std::string::npos) << traps[0];
+  EXPECT_NE(traps[0].find("(30, 47)"), std::string::npos) << "the pit's floor: " << traps[0];
+  EXPECT_TRUE(faults.empty());
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The world generator: the same plan gives the same maps, the maps honour the plan's links and box
+// count, and a mistake in a plan is reported with its line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/mapc/map_text.h"
+#include "tools/mapc/world_gen.h"
+
+namespace {
+
+std::string ReadSource(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A 3 x 2 area whose map 3-1 is written by hand and joins 2-1 on row 30 and 3-2 by a shaft.
+constexpr const char* kPlan =
+    "area Test_ 3 2\n"
+    "look chip_main.png bg_main.png BGM_Main.mp3\n"
+    "enemyset 2\n"
+    "random 1 0 0 0 0 0 0 0 0\n"
+    "walker 0 2\n"
+    "flyer 5 1\n"
+    "seed 7\n"
+    "hand 3-1\n"
+    "link 2-1 3-1 30\n"
+    "link 3-1 3-2 40\n"
+    "boxes 13\n"
+    "contents 8x5 0x4 13 14 22 2\n"
+    "sign 1-1 0 20 一行目|二行目\n"
+    "door 1-2 1 30 Home_1-1 40 41\n";
+
+class WorldGen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    const auto tiles = std::filesystem::path(ENGINE_SOURCE_DIR) / "content" / "tiles.txt";
+    ASSERT_TRUE(ParseTileCatalogue(ReadSource(tiles), "tiles.txt", &tiles_, &error)) << error;
+  }
+
+  MapData Compile(const GeneratedText& map) {
+    MapData data;
+    std::string error;
+    EXPECT_TRUE(ParseMapText(map.text, map.name, &tiles_, &data, &error)) << error;
+    return data;
+  }
+
+  static char Key(const GeneratedText& map, int column, int row) {
+    std::istringstream in(map.text.substr(map.text.find("grid\n") + 5));
+    std::string line;
+    for (int r = 0; r <= row; ++r) std::getline(in, line);
+    return column < static_cast<int>(line.size()) ? line[column] : '.';
+  }
+
+  TileCatalogue tiles_;
+};
+
+TEST_F(WorldGen, TheSamePlanGivesTheSameMapsAndAnotherSeedOthers) {
+  GeneratedArea first, again, other;
+  std::string error;
+  ASSERT_TRUE(GenerateArea(kPlan, "plan.txt", &first, &error)) << error;
+  ASSERT_TRUE(GenerateArea(kPlan, "plan.txt", &again, &error)) << error;
+  std::string reseeded = kPlan;
+  reseeded.replace(reseeded.find("seed 7"), 6, "seed 8");
+  ASSERT_TRUE(GenerateArea(reseeded, "plan.txt", &other, &error)) << error;
+  ASSERT_EQ(first.maps.size(), 5u) << "six maps, one by hand";
+  int differing = 0;
+  for (size_t i = 0; i < first.maps.size(); ++i) {
+    EXPECT_EQ(first.maps[i].name, again.maps[i].name);
+    EXPECT_EQ(first.maps[i].text, again.maps[i].text) << first.maps[i].name;
+    differing += first.maps[i].text != other.maps[i].text ? 1 : 0;
+    EXPECT_NE(first.maps[i].name, "Test_3-1") << "the hand-written map is left alone";
+  }
+  EXPECT_EQ(differing, 5);
+}
+
+TEST_F(WorldGen, MapsHonourTheLinksBoxesAndPlacementsOfThePlan) {
+  GeneratedArea area;
+  std::string error;
+  ASSERT_TRUE(GenerateArea(kPlan, "plan.txt", &area, &error)) << error;
+  int boxes = 0;
+  const GeneratedText* left = nullptr;
+  const GeneratedText* below = nullptr;
+  for (const GeneratedText& map : area.maps) {
+    const MapData data = Compile(map);
+    boxes += data.boxCount;
+    EXPECT_EQ(data.enemySet, 2) << map.name;
+    if (map.name == "Test_2-1") left = &map;
+    if (map.name == "Test_3-2") below = &map;
+  }
+  EXPECT_EQ(boxes, 13);
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(below, nullptr);
+  // Towards the hand-written map: the four rows above floor 30 open at the right edge, the
+  // floor itself closed; the shaft up out of 3-2 at columns 40-42.
+  for (int r = 26; r < 30; ++r) EXPECT_EQ(Key(*left, 75, r), '.') << "row " << r;
+  EXPECT_EQ(Key(*left, 75, 30), '#');
+  EXPECT_EQ(Key(*left, 75, 25), '#');
+  for (int c = 40; c < 43; ++c) EXPECT_EQ(Key(*below, c, 0), '.') << "column " << c;
+  EXPECT_EQ(Key(*below, 39, 0), '#');
+  // The sign and the door stand on their storeys' floors with their scripts.
+  std::string scripts;
+  for (const GeneratedText& s : area.scripts) scripts += s.name + "\n" + s.text;
+  EXPECT_NE(scripts.find("Test_1-1\n[MSG] 20-42\n一行目\n二行目\n"), std::string::npos) << scripts;
+  EXPECT_NE(scripts.find("Test_1-2\n[MOVE] 30-28\nHome_1-1\n40\n41\n"), std::string::npos) << scripts;
+}
+
+TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
+  struct Case {
+    const char* change;  // replaces the line that starts the same way
+    const char* reason;
+  };
+  for (const Case& c : {
+           Case{"area Test_ 0 2", "plan.txt:1: a grid has 1-9 maps each way"},
+           Case{"link 1-1 3-1 30", "plan.txt:9: a link joins two neighbouring maps"},
+           Case{"link 2-1 3-1 29", "plan.txt:9: a side link opens above a storey's floor"},
+           Case{"hand 4-1", "plan.txt:8: '4-1' is not a map of the area's grid"},
+           Case{"boxes 14", "'contents' lists 13 boxes, 'boxes' says 14"},
+           Case{"walker 0 9", "plan.txt:5: walker SLOT(0-10) HEIGHT(1-4 tiles)"},
+           Case{"seed x", "plan.txt:7: seed NUMBER"},
+           Case{"sign 1-1 0 90 text", "plan.txt:13: sign MAP STOREY(0-2) COLUMN(8-67)"},
+           Case{"tunnel 1-1", "plan.txt:14: unknown directive 'tunnel'"},
+       }) {
+    std::string plan = kPlan;
+    const std::string change = c.change;
+    const size_t word = change.find(' ');
+    const size_t at = plan.find(change.substr(0, word + 1)) != std::string::npos && change.rfind("tunnel", 0) != 0
+                          ? plan.find(change.substr(0, word + 1))
+                          : plan.find("door");
+    plan.replace(at, plan.find('\n', at) - at, change);
+    GeneratedArea area;
+    std::string error;
+    EXPECT_FALSE(GenerateArea(plan, "plan.txt", &area, &error)) << c.change;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.change << " gave: " << error;
+  }
+}
+
+}  // namespace
