@@ -404,7 +404,10 @@ TEST_F(WorldContent, EveryIconHasItsScriptAndEveryScriptItsIcon) {
     EXPECT_EQ(needed.count(script.fileName), 1u)
         << script.fileName << " belongs to no icon (a typo in its cell or map?)";
   }
-  EXPECT_NE(Script("[BOSS] 00.txt"), nullptr) << "boss 0's message";
+  for (int boss = 0; boss <= 13; ++boss) {
+    const std::string name = std::string("[BOSS] ") + (boss < 10 ? "0" : "") + std::to_string(boss) + ".txt";
+    EXPECT_NE(Script(name), nullptr) << "boss " << boss << "'s message";
+  }
 }
 
 TEST_F(WorldContent, ScriptLinesFitTheirWindows) {
@@ -901,6 +904,48 @@ TEST_F(WorldContent, ThePlayerCanWalkTheWholeWorldAndReachEveryBox) {
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
+
+
+// Every box and locked door costs a key. Along the story, area after area, the keys of a new game,
+// of the key boxes and those the coins of the coin boxes buy (three for 60 coins) must pay for
+// every box and locked door met so far with room for mistakes (enemy drops come on top).
+TEST_F(WorldContent, KeyBoxesAndCoinsPayForEveryBoxAndLockedDoor) {
+  constexpr int kKeySetPrice = 60, kKeysPerSet = 3, kKeyBoxContent = 8, kNewGameKeys = 5;
+  constexpr int kCoins[] = {1, 5, 20, 30, 50, 100, 200, 300};  // box contents 0-7
+  const std::vector<std::string> storyOrder = {"Practice_", "Home_", "Slime_", "Main_", "Blue_", "Dark_",
+                                               "Tower_", "Ruins_", "Seal_", "Stone_", "Fantasy_", "Temple_",
+                                               "Earth_", "Demo_"};
+  struct Tally {
+    int boxes = 0, doors = 0, keys = 0, coins = 0;
+  };
+  std::map<std::string, Tally> areas;
+  for (const WorldMap& map : maps_) {
+    const std::string prefix = map.name.substr(0, map.name.size() - 3);
+    EXPECT_NE(std::find(storyOrder.begin(), storyOrder.end(), prefix), storyOrder.end()) << map.name;
+    Tally& t = areas[prefix];
+    t.doors += static_cast<int>(IconCells(loaded_.at(map.name), kIconLocked).size());
+    for (int i = 0; i < map.data.boxCount; ++i) {
+      const int content = map.data.boxes[i].contents;
+      ++t.boxes;
+      if (content == kKeyBoxContent) t.keys += kKeysPerSet;
+      if (content >= 0 && content <= 7) t.coins += kCoins[content];
+    }
+  }
+  Tally sofar;
+  sofar.keys = kNewGameKeys;
+  for (const std::string& prefix : storyOrder) {
+    const Tally& t = areas[prefix];
+    sofar.boxes += t.boxes;
+    sofar.doors += t.doors;
+    sofar.keys += t.keys;
+    sofar.coins += t.coins;
+    const int keys = sofar.keys + sofar.coins / kKeySetPrice * kKeysPerSet;
+    const int needed = sofar.boxes + sofar.doors;
+    EXPECT_GE(keys * 10, needed * 11) << "up to " << prefix << ": " << sofar.boxes << " boxes and " << sofar.doors
+                                      << " locked doors, but " << sofar.keys << " keys and " << sofar.coins
+                                      << " coins (" << keys << " keys in all)";
+  }
+}
 
 // The walk itself on a tiny world: two maps side by side and the ground map.
 TEST(WorldWalkRules, JumpsLedgesPitsAndEdgesAsThePlayerMoves) {

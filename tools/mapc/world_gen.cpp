@@ -67,7 +67,7 @@ struct Placement {
   Cell map;
   int storey = 0;
   int column = 0;
-  std::string kind;                // sign, door, fountain, lectern, warp
+  std::string kind;                // sign, door, fountain, lectern, warp, shop
   std::vector<std::string> lines;  // a sign's text, or a door's target map, column, row
 };
 
@@ -268,7 +268,7 @@ class PlanReader {
       plan_->flags[c].insert(plan_->flags[c].end(), w.begin() + 2, w.end());
       return true;
     }
-    if (d == "sign" || d == "door" || d == "fountain" || d == "lectern" || d == "warp") {
+    if (d == "sign" || d == "door" || d == "fountain" || d == "lectern" || d == "warp" || d == "shop") {
       Placement p;
       p.kind = d;
       if (w.size() < 4 || !MapCell(w[1], &p.map) || !ParseInt(w[2], &p.storey) || !ParseInt(w[3], &p.column) ||
@@ -514,6 +514,8 @@ class MapBuilder {
         Icon(p.column, floor, 'R', 'r');
       } else if (p.kind == "lectern") {
         Icon(p.column, floor, 'V', 'w');
+      } else if (p.kind == "shop") {
+        Icon(p.column, floor, 'P', 'p');  // its [SHOP] script is written by hand beside the maps
       } else {
         Icon(p.column, floor, 'G', 'g');
       }
@@ -694,7 +696,7 @@ class MapBuilder {
     }
     out +=
         "tile # ground\ntile B 52\ntile = 9\ntile < 8\ntile > 10\ntile - 11\ntile ^ 16\n"
-        "tile S 80\ntile s 88\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
+        "tile S 80\ntile s 88\ntile P 81\ntile p 89\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
         "tile D 85\ntile d 93\ntile 1 28\ntile 2 29\ntile 3 30\ntile c 72\ntile e 73\ntile b 74\n"
         "tile n 75\ntile W 79\ntile f 112\ntile m 118\ntile x 119\ntile y 120\ntile a 123\ntile k 122\n"
         "tile t 192\ntile u 200\n";
