@@ -31,6 +31,7 @@
 #include "tools/mapc/world_gen.h"
 #include "world/areas.h"
 #include "world/map_load.h"
+#include "world/map_objects.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
@@ -58,13 +59,79 @@ struct WorldMap {
 };
 
 // Each map's cells and attributes after LoadMap, in two states of the game.
+struct TileEdit {
+  int column, row, id;
+};
+using TileEdits = std::vector<TileEdit>;
+
+// What the story changes in a map, one cause at a time: the cells each gate, each beaten boss and
+// each condition of the progress edits (bosses 0-4 beaten, areas 0-4 visited, the four
+// treasures held) write over a new game's map, and where its bosses stand.
+struct StoryEdits {
+  std::array<TileEdits, kGateCount> gates;
+  std::array<TileEdits, kBossCount> bosses;
+  std::array<TileEdits, 11> progress;  // bossDefeated 0-4, areaVisited 0-4, the treasures
+  struct Boss {
+    int index, column0, column1;
+  };
+  std::vector<Boss> standing;
+};
+
 struct LoadedMap {
   TileMap fresh;       // a new game
   TileMap progressed;  // every gate opened, every boss beaten, every area visited
   TileAttrTable attrs;
   int stage = -1;
   int loaded = 0;
+  StoryEdits story;
 };
+
+TileEdits Difference(const TileMap& before, const TileMap& after) {
+  TileEdits edits;
+  for (int c = 0; c < kMapColumns; ++c) {
+    for (int r = 0; r < kMapRows; ++r) {
+      const int id = after.cells[c * kMapRows + r];
+      if (id != before.cells[c * kMapRows + r]) edits.push_back({c, r, id});
+    }
+  }
+  return edits;
+}
+
+// The story edits of the map just loaded into a new game.
+StoryEdits StoryEditsOfLoadedMap() {
+  StoryEdits story;
+  for (const Enemy& enemy : enemies) {
+    if (enemy.life > 0 && enemy.bossIndex >= 0 && enemy.bossIndex < kBossCount) {
+      story.standing.push_back({enemy.bossIndex, enemy.posX / kTilePixels, (enemy.posX + enemy.width - 1) / kTilePixels});
+    }
+  }
+  const TileMap base = tileMap;
+  const auto record = [&](TileEdits* edits) {
+    *edits = Difference(base, tileMap);
+    tileMap = base;
+  };
+  for (int i = 0; i < kGateCount; ++i) {
+    if (mapObjects.gates[i].closed != 1) continue;
+    ApplyGateEdit(i);
+    record(&story.gates[i]);
+  }
+  const Progress saved = progress;
+  for (int k = 0; k < kBossCount; ++k) {
+    progress.bossDefeated[k] = 1;
+    ApplyBossClear(k);
+    record(&story.bosses[k]);
+    progress = saved;
+  }
+  for (int cause = 0; cause < 11; ++cause) {
+    if (cause < 5) progress.bossDefeated[cause] = 1;
+    else if (cause < 10) progress.areaVisited[cause - 5] = 1;
+    else for (const int treasure : {FireRuby, AquaSapphire, WindEmerald, EarthDiamond}) progress.items[treasure] = 1;
+    ApplyProgressEdits();
+    record(&story.progress[cause]);
+    progress = saved;
+  }
+  return story;
+}
 
 // A Shift-JIS text of the game compared with a UTF-8 one.
 bool SameText(const TextBuffer& sjis, const char8_t* utf8) {
@@ -152,6 +219,7 @@ class WorldContent : public ::testing::Test {
       loaded.fresh = tileMap;
       loaded.attrs = tileAttrTable;
       loaded.stage = areaState.stageIndex;
+      loaded.story = StoryEditsOfLoadedMap();
       ResetGame();
       for (auto& gates : progress.gateOpened) gates.fill(1);
       progress.bossDefeated.fill(1);
@@ -905,6 +973,148 @@ TEST_F(WorldContent, ThePlayerCanWalkTheWholeWorldAndReachEveryBox) {
 }
 
 
+
+
+// The story from a new game: the world as a new game has it, walked again and again; whatever the
+// player reaches changes it as the game would (a gate faced opens, a boss whose room is entered
+// is beaten, an area entered is visited, a treasure's box reached is held) until nothing more
+// opens. The milestones of the story must all be reached, each no earlier than the one before.
+TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
+  std::vector<std::string> names;
+  std::vector<const LoadedMap*> maps;
+  for (const WorldMap& map : maps_) {
+    names.push_back(map.name);
+    maps.push_back(&loaded_.at(map.name));
+  }
+  const int n = static_cast<int>(names.size());
+  std::vector<std::array<int, kGateCount>> gateOpen(n, std::array<int, kGateCount>{});
+  std::array<int, kBossCount> beaten{};
+  std::array<int, 5> visited{};
+  int treasures = 0;  // bits of the four treasures' box contents 33-36
+  const char* kVisitPrefixes[5] = {"Home_", "Blue_", "Dark_", "Tower_", "Ruins_"};
+  struct Milestone {
+    const char* what;
+    std::function<bool()> done;
+    int phase = -1;
+  };
+  const auto opened = [&](const char* map, int gate) {
+    const auto at = std::find(names.begin(), names.end(), map);
+    return at != names.end() && gateOpen[at - names.begin()][gate] == 1;
+  };
+  std::vector<Milestone> milestones = {
+      {"the tutorial's gate", [&] { return opened("Practice_2-2", 0); }},
+      {"home reached", [&] { return visited[0] == 1; }},
+      {"Slime_2-1's trapdoor", [&] { return opened("Slime_2-1", 0); }},
+      {"Slime_3-1's lid", [&] { return opened("Slime_3-1", 0); }},
+      {"boss 0 beaten", [&] { return beaten[0] == 1; }},
+      {"the hall of four doors' trapdoor", [&] { return opened("Main_4-4", 0); }},
+  };
+  std::vector<std::string> faults;
+  for (int phase = 0;; ++phase) {
+    // The world as the story stands.
+    std::vector<TileMap> grids(n);
+    for (int m = 0; m < n; ++m) {
+      grids[m] = maps[m]->fresh;
+      const StoryEdits& story = maps[m]->story;
+      const auto apply = [&](const TileEdits& edits) {
+        for (const TileEdit& e : edits) grids[m].cells[e.column * kMapRows + e.row] = e.id;
+      };
+      for (int i = 0; i < kGateCount; ++i) {
+        if (gateOpen[m][i] == 1) apply(story.gates[i]);
+      }
+      for (int k = 0; k < kBossCount; ++k) {
+        if (beaten[k] == 1) apply(story.bosses[k]);
+      }
+      for (int k = 0; k < 5; ++k) {
+        if (beaten[k] == 1) apply(story.progress[k]);
+        if (visited[k] == 1) apply(story.progress[5 + k]);
+      }
+      if (treasures == 0xf) apply(story.progress[10]);
+    }
+    WorldWalk walk(
+        names, [&](int m, int c, int r) { return Attr(*maps[m], grids[m], c, r); },
+        [](const std::string& file) { return Script(file); });
+    for (int m = 0; m < n; ++m) {
+      for (int i = 0; i < maps_[m].data.platformCount; ++i) {
+        const MapPlatformEntry& platform = maps_[m].data.platforms[i];
+        walk.AddPlatform(m, platform.column, platform.row, platform.mode);
+      }
+    }
+    if (opened("Practice_2-2", 0)) walk.AddPlatform(walk.MapIndex("Practice_2-2"), 18, 29, 1);
+    faults.clear();
+    walk.Walk({walk.MapIndex(kNewGameMap), 3, 45}, &faults);
+    for (Milestone& milestone : milestones) {
+      if (milestone.phase < 0 && milestone.done()) milestone.phase = phase;
+    }
+    for (int m = 0; m < n; ++m) {
+      for (int i = 0; i < maps_[m].data.boxCount; ++i) {
+        const MapBoxEntry& box = maps_[m].data.boxes[i];
+        bool reached = false;
+        for (int dc = -1; dc <= 1; ++dc) {
+          for (const int floor : {box.row + 1, box.row + 2}) {
+            const int c = box.column + dc;
+            reached = reached || (c >= 0 && c < kFieldColumns && floor < kMapRows && walk.Reached({m, c, floor}));
+          }
+        }
+        if (!reached) {
+          faults.push_back(names[m] + " (" + std::to_string(box.column) + ", " + std::to_string(box.row) +
+                           "): box " + std::to_string(i) + " is out of reach when the story has gone as far as it can");
+        }
+      }
+    }
+    // What the player reached changes the world.
+    bool changed = false;
+    const auto reachedAt = [&](int m, int c0, int c1, int r0, int r1) {
+      for (int c = std::max(c0, 0); c <= std::min(c1, kFieldColumns - 1); ++c) {
+        for (int r = std::max(r0, 2); r <= std::min(r1, kMapRows - 1); ++r) {
+          if (walk.Reached({m, c, r})) return true;
+        }
+      }
+      return false;
+    };
+    for (int m = 0; m < n; ++m) {
+      const MapData& data = maps_[m].data;
+      for (int i = 0; i < kGateCount; ++i) {
+        // Faced from the left (the probe a column ahead) or standing in its column.
+        if (data.gates[i].closed == 1 && gateOpen[m][i] == 0 &&
+            reachedAt(m, data.gates[i].column - 1, data.gates[i].column, data.gates[i].row + 1, data.gates[i].row + 2)) {
+          gateOpen[m][i] = 1;
+          changed = true;
+        }
+      }
+      for (const StoryEdits::Boss& boss : maps[m]->story.standing) {
+        if (beaten[boss.index] == 0 && reachedAt(m, boss.column0, boss.column1, 0, kMapRows - 1)) {
+          beaten[boss.index] = 1;
+          changed = true;
+        }
+      }
+      for (int k = 0; k < 5; ++k) {
+        if (visited[k] == 0 && names[m].rfind(kVisitPrefixes[k], 0) == 0 && reachedAt(m, 0, kFieldColumns - 1, 0, kMapRows - 1)) {
+          visited[k] = 1;
+          changed = true;
+        }
+      }
+      for (int i = 0; i < data.boxCount; ++i) {
+        const MapBoxEntry& box = data.boxes[i];
+        if (box.contents >= 33 && box.contents <= 36 && (treasures & (1 << (box.contents - 33))) == 0 &&
+            reachedAt(m, box.column - 1, box.column + 1, box.row + 1, box.row + 2)) {
+          treasures |= 1 << (box.contents - 33);
+          changed = true;
+        }
+      }
+    }
+    if (!changed) break;
+    ASSERT_LT(phase, 64) << "the story does not settle";
+  }
+  int previous = 0;
+  for (const Milestone& milestone : milestones) {
+    EXPECT_GE(milestone.phase, 0) << milestone.what << " is never reached from a new game";
+    if (milestone.phase < 0) continue;
+    EXPECT_GE(milestone.phase, previous) << milestone.what << " comes before the milestone listed ahead of it";
+    previous = milestone.phase;
+  }
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
 
 // Every box and locked door costs a key. Along the story, area after area, the keys of a new game,
 // of the key boxes and those the coins of the coin boxes buy (three for 60 coins) must pay for
