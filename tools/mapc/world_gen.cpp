@@ -542,8 +542,9 @@ class MapBuilder {
     const int floor = kStoreyFloors[s];
     const int height = floor - kStoreyTop[s];
     for (int c = 8; c < kLastColumn - 8;) {
-      const int kind = seq_.Below(6);
-      const int width = kind == 0 ? seq_.Between(2, 3) : (kind == 3 ? 6 : seq_.Between(3, 5));
+      int kind = seq_.Below(8);
+      if (kind == 7 && s != 0) kind = 6;  // a platform pit needs the deep ground of the bottom storey
+      const int width = kind == 0 ? seq_.Between(2, 3) : (kind == 3 || kind == 7 ? 6 : seq_.Between(3, 5));
       if (c + width >= kLastColumn - 7 || IsReserved(s, c - 1, c + width)) {
         ++c;
         continue;
@@ -570,6 +571,17 @@ class MapBuilder {
           for (int k = 0; k < width; ++k) {
             for (int r = kStoreyTop[s]; r < floor - 2; ++r) At(c + k, r) = '#';
           }
+          break;
+        case 6:  // a bridge of crumbling blocks over spikes, too wide to jump
+          for (int k = 0; k < width + 2; ++k) At(c + k - 1, floor) = '^';
+          for (int k = 0; k < width; ++k) At(c + k, floor - 1) = '~';
+          break;
+        case 7:  // a pit with spikes at its bottom, crossed on a platform that the pit's sides turn
+          for (int k = 0; k < width; ++k) {
+            At(c + k, floor) = At(c + k, floor + 1) = '.';
+            At(c + k, floor + 2) = '^';
+          }
+          platforms_.push_back({c + seq_.Below(width), floor, 1, "crosses the pit"});
           break;
         default:  // a raised floor of ground, one or two rows
         {
@@ -691,11 +703,14 @@ class MapBuilder {
     for (const Object& e : enemies_) {
       out += "enemy " + std::to_string(e.column) + " " + std::to_string(e.row) + " " + std::to_string(e.value) + "  # " + e.note + "\n";
     }
+    for (const Object& p : platforms_) {
+      out += "platform " + std::to_string(p.column) + " " + std::to_string(p.row) + " " + std::to_string(p.value) + "  # " + p.note + "\n";
+    }
     for (const Object& b : boxList_) {
       out += "box " + std::to_string(b.column) + " " + std::to_string(b.row) + " " + std::to_string(b.value) + "  # " + b.note + "\n";
     }
     out +=
-        "tile # ground\ntile B 52\ntile = 9\ntile < 8\ntile > 10\ntile - 11\ntile ^ 16\n"
+        "tile # ground\ntile B 52\ntile = 9\ntile < 8\ntile > 10\ntile - 11\ntile ^ 16\ntile ~ 20\n"
         "tile S 80\ntile s 88\ntile P 81\ntile p 89\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
         "tile D 85\ntile d 93\ntile 1 28\ntile 2 29\ntile 3 30\ntile c 72\ntile e 73\ntile b 74\n"
         "tile n 75\ntile W 79\ntile f 112\ntile m 118\ntile x 119\ntile y 120\ntile a 123\ntile k 122\n"
@@ -717,7 +732,7 @@ class MapBuilder {
   Sequence seq_;
   std::array<std::array<char, kRows>, kColumns> grid_{};
   std::set<int> reserved_[kStoreys];
-  std::vector<Object> boxList_, enemies_;
+  std::vector<Object> boxList_, enemies_, platforms_;
   int placedBoxes_ = 0;
   std::string scripts_;
 };
