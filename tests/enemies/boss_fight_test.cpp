@@ -20,7 +20,7 @@
 #include "savegame/new_game.h"
 #include "savegame/save_file.h"
 #include "scenes/scripts.h"
-#include "shell/scene_loop.h"
+#include "game/scene_loop.h"
 #include "shell/shell_state.h"
 #include "tests/enemies/enemy_fixture.h"
 #include "world/map_load.h"
