@@ -12,6 +12,7 @@
 #include "player/shot_select.h"
 #include "savegame/high_scores.h"
 #include "savegame/new_game.h"
+#include "scenes/ending.h"
 #include "scenes/home.h"
 #include "scenes/scripts.h"
 #include "scenes/title.h"
@@ -37,4 +38,5 @@ void ResetAllState() {
   ResetWindowState();
   ResetScriptState();
   ResetHomeState();
+  ResetEndingState();
 }

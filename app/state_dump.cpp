@@ -14,6 +14,7 @@ void DumpEnemiesState(JsonWriter& json);
 void DumpPlayerState(JsonWriter& json);
 void DumpScenesState(JsonWriter& json);
 void DumpMenusState(JsonWriter& json);
+void DumpBossAndEndingState(JsonWriter& json);
 
 namespace {
 
@@ -86,6 +87,7 @@ std::string BuildStateDump() {
   DumpMenusState(json);
   DumpPlayerState(json);
   DumpEnemiesState(json);
+  DumpBossAndEndingState(json);
   json.EndObject();
   return json.Text() + "\n";
 }

@@ -27,6 +27,7 @@ void DumpEnemy(JsonWriter& json, int slot, const Enemy& e) {
   json.Field("animFrame", e.animFrame);
   json.Field("animTick", e.animTick);
   json.Field("despawnOffscreen", e.despawnOffscreen);
+  json.Field("bossIndex", e.bossIndex);
   json.EndObject();
 }
 

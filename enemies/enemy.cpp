@@ -1,6 +1,8 @@
 // The enemy pool, the template table, the spawner's counters and the enemy life bar.
 #include "enemies/enemy.h"
 
+#include "enemies/boss.h"
+
 std::array<Enemy, kEnemyPoolSize> enemies{};
 std::array<Enemy, kEnemyTemplateCount> enemyTemplates{};
 int enemyCount = 0;
@@ -36,6 +38,7 @@ void ResetEnemies() {
   enemyBarLifeMax = 0;
   enemyBarTimer = 0;
   for (auto& slot : enemySheets) slot.fill(-1);
+  ResetBossDefeat();
 }
 
 void ForgetEnemySet() { enemySet = 0; }
@@ -43,4 +46,6 @@ void ForgetEnemySet() { enemySet = 0; }
 void ResetEnemyTimers() {
   spawnTimer = 0;
   enemyBarTimer = 0;
+  // A boss's explosions and flash belong to its room: leaving the map ends them.
+  EndBossDefeat();
 }

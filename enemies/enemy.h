@@ -98,14 +98,15 @@ extern int enemyBarTimer;   // frames left; 0 hides the bar
 // Sprite cells of each set slot 0-10; -1 where nothing is loaded.
 extern std::array<std::array<int, kEnemySheetCells>, kEnemySetSlots> enemySheets;
 
-// Frees nothing; puts the pool, the templates (needle traps included), the counters and the
-// enemy bar back to their start values.
+// Frees nothing; puts the pool, the templates (needle traps included), the counters, the
+// enemy bar and the boss defeat sequence back to their start values.
 void ResetEnemies();
 
 // Empties the pool: every life and despawnOffscreen 0, both counters 0.
 void ClearEnemyPool();
 
 // The two enemy steps of a new game: no enemy set is loaded (the first map loads its own), and
-// the spawner's timer and the enemy bar start over.
+// the spawner's timer and the enemy bar start over, and a running boss defeat sequence ends
+// (every map load does this too).
 void ForgetEnemySet();
 void ResetEnemyTimers();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/boss.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawn.h"
 #include "items/drops.h"
@@ -215,6 +216,12 @@ void CheckEnemyContact(int i) {
 }
 
 EnemyHitResult HitEnemy(int i, int weaponClass, int power, int stun) {
+  const EnemyHitResult outcome = DamageEnemy(i, weaponClass, power, stun);
+  if (outcome == EnemyHitResult::kDamaged && enemies[i].life <= 0) KillEnemy(i);
+  return outcome;
+}
+
+EnemyHitResult DamageEnemy(int i, int weaponClass, int power, int stun) {
   if (i < 0 || i >= kEnemyPoolSize) return EnemyHitResult::kPassed;
   if (weaponClass < 0 || weaponClass >= kWeaponClassCount) return EnemyHitResult::kPassed;
   Enemy& e = enemies[i];
@@ -227,7 +234,6 @@ EnemyHitResult HitEnemy(int i, int weaponClass, int power, int stun) {
   enemyBarLife = e.life;
   enemyBarLifeMax = e.lifeMax;
   enemyBarTimer = kEnemyBarFrames;
-  if (e.life <= 0) KillEnemy(i);
   return EnemyHitResult::kDamaged;
 }
 
@@ -255,5 +261,5 @@ void KillEnemy(int i) {
   if (progress.items[DrainRing] == 1) {
     progress.magic = std::min(progress.magic + kDrainRingMagic, static_cast<double>(progress.magicMax));
   }
-  // For a boss, the defeat sequence joins here.
+  if (e.bossIndex >= 0) StartBossDefeat(e.bossIndex);
 }

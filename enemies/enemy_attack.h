@@ -32,6 +32,10 @@ enum class EnemyHitResult {
 // The enemy side of a hit of weapon class weaponClass (WeaponClass), power and stun frames.
 // Plays no sound: the weapon's own pass does.
 EnemyHitResult HitEnemy(int i, int weaponClass, int power, int stun);
+// The same without the kill: for the blast, whose spark draws its random numbers between the
+// damage and KillEnemy. The caller kills the enemy when its life is 0 or less.
+EnemyHitResult DamageEnemy(int i, int weaponClass, int power, int stun);
 
-// Enemy i has reached 0 life: explosion, counters, sound, the drain ring's magic.
+// Enemy i has reached 0 life: explosion, counters, sound, the drop, the drain ring's magic, and
+// for a boss the start of its defeat sequence.
 void KillEnemy(int i);

@@ -4,6 +4,7 @@
 #include "game/field_events.h"
 #include "platform/kit.h"
 #include "player/shot_select.h"
+#include "scenes/ending.h"
 #include "scenes/home.h"
 #include "scenes/opening.h"
 #include "scenes/title.h"
@@ -20,9 +21,9 @@ constexpr std::array<SceneFrame, kSceneCount> kSceneFrames = {
     nullptr,          // kSceneShop
     SceneHome,        // kSceneHome
     SceneOpening,     // kSceneOpening
-    nullptr,          // kSceneEnding
+    SceneEnding,      // kSceneEnding
     SceneShotSelect,  // kSceneShotSelect
-    nullptr,          // kSceneSealEnding
+    SceneSealEnding,  // kSceneSealEnding
 };
 
 void RunCurrentScene() {

@@ -37,12 +37,14 @@ void BlastEnemies(const HitBox& square, int level, bool* damaged, bool* immune) 
     if (enemies[i].life <= 0) continue;
     ++visited;
     if (!BoxesOverlap(EnemyUnmirroredBox(enemies[i]), square)) continue;
-    const EnemyHitResult outcome = HitEnemy(i, kWeaponBlast, 3 * level + 18, kBlastStun);
+    const EnemyHitResult outcome = DamageEnemy(i, kWeaponBlast, 3 * level + 18, kBlastStun);
     if (outcome == EnemyHitResult::kBlocked) *immune = true;
     if (outcome != EnemyHitResult::kDamaged) continue;
     *damaged = true;
     const Enemy& e = enemies[i];
+    // The spark draws before the kill's explosion and drop roll.
     SpawnHitSpark(e.posX + e.width / 2, e.posY + e.height / 2);
+    if (e.life <= 0) KillEnemy(i);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "enemies/boss.h"
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "player/damage.h"
@@ -185,4 +186,5 @@ void UpdateShots() {
   ShotPass();
   SwordHitTest();
   BulletPass();
+  RunBossDefeat();
 }

@@ -30,8 +30,8 @@ double ShotCost(int kind, int level);
 // The shot-change feedback: the effect over the HUD's shot icon and its sound.
 void ShowShotChange();
 
-// Once per play frame: the shot pass, the magic sword's hit test, the bullet pass. (The boss
-// defeat sequence follows them in the same call once bosses exist.)
+// Once per play frame: the shot pass, the magic sword's hit test, the bullet pass, and one frame
+// of a running boss defeat sequence.
 void UpdateShots();
 void ShotPass();
 void BulletPass();

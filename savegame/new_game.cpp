@@ -2,6 +2,9 @@
 // when a save file fails its check.
 #include "savegame/new_game.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "enemies/enemy.h"
 #include "items/hud.h"
 #include "items/progress.h"
@@ -71,6 +74,14 @@ void NewGame() {
   ClearTransientPools();           // shots, bullets, effects
   ClearDroppedItems();
   ClearTempBlocks();
+}
+
+void FoldPlayTime() {
+  const uint32_t now = GetTickCount();
+  // The stretch wraps with the tick counter; the total is held within 0 ... INT_MAX ms.
+  const int64_t total = int64_t{saveState.playTimeMs} + int64_t{now - saveState.playTimeBase};
+  saveState.playTimeMs = static_cast<int>(std::clamp<int64_t>(total, 0, INT_MAX));
+  saveState.playTimeBase = now;
 }
 
 void ResetSaveState() { saveState = SaveState{}; }

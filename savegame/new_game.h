@@ -16,4 +16,8 @@ extern SaveState saveState;
 // Leaves saveSlot alone: a continue whose file fails its check resets the game but must still
 // save into the slot the player chose.
 void NewGame();
+// Adds the running stretch to playTimeMs and starts the next one from now. The total stops at
+// INT_MAX ms (24 days) instead of wrapping, so a very long game keeps its time penalty; a stored
+// negative time counts as 0.
+void FoldPlayTime();
 void ResetSaveState();

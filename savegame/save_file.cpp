@@ -289,9 +289,7 @@ SaveFileStatus ReadSaveFile(int slot, SaveContents* out) {
 int SaveGame(int slot) {
   if (slot < 1 || slot > kSaveSlotCount) return 0;  // -1 after a debug start
   const TextBuffer path = SaveFilePath(slot);
-  const uint32_t now = GetTickCount();
-  saveState.playTimeMs = static_cast<int>(Bits(saveState.playTimeMs) + (now - saveState.playTimeBase));
-  saveState.playTimeBase = now;
+  FoldPlayTime();
   const SaveContents contents = CollectSaveContents();
   const std::string bytes = EncodeSaveFile(contents);
   // Never replace a slot with a file that LoadGame would refuse (an unsafe or overlong map

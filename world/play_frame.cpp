@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "enemies/boss.h"
 #include "enemies/enemy_spawn.h"
 #include "enemies/enemy_update.h"
 #include "items/drops.h"
@@ -115,7 +116,7 @@ void ScenePlay() {
   UpdateEnemies();
   // 12. Dropped items fall, wait and are picked up.
   UpdateDroppedItems();
-  // 13. Shots, the magic-sword hit test, enemy bullets (the boss defeat sequence joins here).
+  // 13. Shots, the magic-sword hit test, enemy bullets, the boss defeat sequence.
   UpdateShots();
   // 14. The player over the world.
   DrawPlayer();
@@ -240,8 +241,7 @@ void DrawAreaBanner() {
 }
 
 void RunFieldEvent() {
-  // The boss defeat timer holds events back too once bosses exist.
-  if (shell.skipFadeOnce != 0) return;
+  if (shell.skipFadeOnce != 0 || bossDefeat.bossDefeatTimer != 0) return;
   const int event = player.pendingEvent;
   if (event <= kNoEvent || event >= kFieldEventCount) return;
   if (fieldEventHandlers[event] != nullptr) fieldEventHandlers[event]();

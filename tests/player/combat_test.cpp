@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "enemies/enemy.h"
+#include "items/drops.h"
 #include "items/hud.h"
 #include "items/progress.h"
 #include "platform/kit.h"
@@ -318,6 +320,43 @@ TEST_F(CombatTest, AKilledEnemyIsHandedToKillEnemy) {
   EXPECT_EQ(enemyCount, 0);
   EXPECT_EQ(enemyBarTimer, 0);  // the killing blow shows no bar
   EXPECT_EQ(SoundCount("se_bom01.wav"), 1);
+}
+
+// A blast that kills draws its numbers as the blast's own order has it: the cloud's angle, the
+// spark's angle and two spread draws, then the kill's explosion (angle, scale) and drop rolls.
+TEST_F(CombatTest, AKillingBlastDrawsItsSparkBeforeTheKill) {
+  progress.shotLevel[kShotBlast] = 1;
+  Enemy& e = PutEnemy(0, 500, 1300);
+  e.life = 5;
+  e.dropChance = 100;
+  const Enemy dying = e;
+  // The expected records, from the same seed in the expected order.
+  SeedRandom(4242);
+  const int cloudAngle = RandomUpTo(360);
+  const int sparkAngle = RandomUpTo(360);
+  const int spread1 = RandomUpTo(3);
+  const int spread2 = RandomUpTo(3);
+  const int blastAngle = RandomUpTo(360);
+  const int blastScale = RandomUpTo(6);
+  RollDrop(dying);
+  ASSERT_EQ(pools.liveItems, 1);
+  const DroppedItem drop = pools.items[0];
+  ClearDroppedItems();
+  SeedRandom(4242);
+  BlastExplosion(600, 1330);
+  const auto radians = [](int degrees) { return degrees * std::numbers::pi / 180.0; };
+  ASSERT_EQ(pools.effects[0].kind, kEffectBlast);
+  EXPECT_DOUBLE_EQ(pools.effects[0].angle, radians(cloudAngle));
+  ASSERT_EQ(pools.effects[1].kind, kEffectSwordHit);
+  EXPECT_DOUBLE_EQ(pools.effects[1].angle, radians(sparkAngle));
+  EXPECT_DOUBLE_EQ(pools.effects[1].scale, 1.4 + 0.1 * (spread1 - spread2));
+  ASSERT_EQ(pools.effects[2].kind, kEffectExplosion);
+  EXPECT_DOUBLE_EQ(pools.effects[2].angle, radians(blastAngle));
+  EXPECT_DOUBLE_EQ(pools.effects[2].scale, blastScale * 0.1 + 1 + 0.3);
+  ASSERT_EQ(pools.liveItems, 1);
+  EXPECT_EQ(pools.items[0].kind, drop.kind);
+  EXPECT_EQ(pools.items[0].x, drop.x);
+  EXPECT_EQ(pools.items[0].y, drop.y);
 }
 
 }  // namespace

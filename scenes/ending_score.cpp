@@ -1,0 +1,126 @@
+// The score: 8000 points less the play time and the unopened boxes (ComputeScoreBase), less the
+// cost of every level and upgrade item gained beyond a new game's (DrawScoreScreen).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "items/progress.h"
+#include "savegame/high_scores.h"
+#include "savegame/new_game.h"
+#include "scenes/ending.h"
+#include "scenes/title.h"
+#include "scenes/windows.h"
+
+namespace {
+
+constexpr int kLeftX = 64;
+constexpr int kRightX = 320;
+constexpr int kFirstRowY = 120;
+constexpr int kRowSpacing = 28;
+constexpr int kUpgradeRowY = 232;
+constexpr int kBoxRowY = 260;
+constexpr int kTotalRowY = 288;
+constexpr int kFirstUpgradeItem = HoverDash;
+constexpr int kReferenceUpgradeItems = 4;  // items held beyond these cost points
+constexpr int kStartLife = 128;            // life and magic of a new game
+constexpr int kPointsPerBox = 2;
+constexpr int kPointsPerMinute = 2;
+
+// The ten level rows under the play time: label, value, maximum.
+struct LevelRow {
+  const char* label;
+  int value;
+  const char* maximum;
+};
+
+TextBuffer Row(const char* label, int value, const char* maximum) {
+  return label + FormatDecimal(value) + maximum;
+}
+
+int CountOpenedBoxes() {
+  int opened = 0;
+  for (const auto& stage : progress.boxOpened) {
+    opened += static_cast<int>(std::count(stage.begin(), stage.end(), 1));
+  }
+  return opened;
+}
+
+// Each upgrade term as the cost formula has it; the sum is kept in 64 bits because a debug start
+// may write any level.
+int64_t Steps(int value, int base, int divisor) { return (int64_t{value} - base) / divisor; }
+
+int ClampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+void ComputeScoreBase() {
+  const int totalSeconds = std::max(saveState.playTimeMs, 0) / 1000;
+  const int hours = totalSeconds / 3600;
+  const int minutes = (totalSeconds / 60) % 60;
+  const int seconds = totalSeconds % 60;
+  ending.playTimeLine = "総プレイ時間　　 : " + FormatDecimal(hours) + "時間" +
+                        FormatDecimal(minutes) + "分" + FormatDecimal(seconds) + "秒";
+  int64_t base = kScoreStart;
+  base -= int64_t{kPointsPerMinute} * (60 * int64_t{hours} + minutes);
+  const int opened = CountOpenedBoxes();
+  const int boxes = title.altMode == 1 ? kAltBoxTotal : kNormalBoxTotal;
+  ending.boxRateLine = "宝箱回収率 : " + FormatDecimal(opened) + " / " + FormatDecimal(boxes);
+  base += int64_t{kPointsPerBox} * opened - int64_t{kPointsPerBox} * boxes;
+  ending.scoreBase = ClampToInt(base);
+}
+
+int UpgradeItemsHeld() {
+  int held = 0;
+  for (int k = 0; k < kUpgradeItemCount; ++k) held += progress.items[kFirstUpgradeItem + k] == 1;
+  return held;
+}
+
+int UpgradeCost() {
+  const Progress& p = progress;
+  int64_t cost = 16 * Steps(p.lifeMax, kStartLife, 8) + 16 * Steps(p.magicMax, kStartLife, 8) +
+                 64 * Steps(p.magicRecoveryLevel, 1, 1) + 64 * Steps(p.defenseLevel, 1, 1);
+  for (const int level : p.shotLevel) cost += 32 * Steps(level, 1, 1);
+  cost += 32 * Steps(p.magicSwordLevel, 1, 1);
+  cost += 64 * Steps(UpgradeItemsHeld(), kReferenceUpgradeItems, 1);
+  return ClampToInt(cost);
+}
+
+int ScoreTotal() {
+  const int64_t total = int64_t{ending.scoreBase} - UpgradeCost();
+  return ClampToInt(std::max<int64_t>(total, 0));
+}
+
+void DrawScoreScreen() {
+  const Progress& p = progress;
+  const LevelRow rows[] = {
+      {"ライフポイント　 : ", p.lifeMax, " / 432"},
+      {"マジックポイント : ", p.magicMax, " / 432"},
+      {"マジック回復力　 : ", p.magicRecoveryLevel, " / 5"},
+      {"ディフェンス : ", p.defenseLevel, " / 5"},
+      {"ガトリング　 : ", p.shotLevel[0], " / 10"},
+      {"ストーム　　 : ", p.shotLevel[1], " / 10"},
+      {"ウェイブ　　 : ", p.shotLevel[2], " / 10"},
+      {"ブラスト　　 : ", p.shotLevel[3], " / 10"},
+      {"クリエイト　 : ", p.shotLevel[4], " / 10"},
+      {"ソード　　　 : ", p.magicSwordLevel, " / 10"},
+  };
+  DrawText(kLeftX, kFirstRowY, ending.playTimeLine, 0);
+  int y = kFirstRowY;
+  for (const LevelRow& row : rows) {
+    y += kRowSpacing;
+    DrawText(kLeftX, y, Row(row.label, row.value, row.maximum), 0);
+  }
+  DrawText(kRightX, kUpgradeRowY, Row("強化ITEM収集率 : ", UpgradeItemsHeld(), " / 10"), 0);
+  DrawText(kRightX, kBoxRowY, ending.boxRateLine, 0);
+  const int total = ScoreTotal();
+  ending.scoreTotal = total;
+  int& best = highScores.bestRating[title.altMode == 1 ? 1 : 0];
+  if (best < total) {
+    best = total;
+    // Written at once: leaving by Esc, or a crash, must not lose a new best score.
+    WriteHighScores();
+  }
+  DrawText(kRightX, kTotalRowY, "総合得点 : " + FormatDecimal(total) + "点", kTextColorScore);
+}
