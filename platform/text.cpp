@@ -209,8 +209,11 @@ void TextShutdown() {
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig loses a few blocks while it parses its configuration; nothing to do about them
 // here, and they would fail every sanitised run that draws text. Other libraries' known
-// losses belong in this one list: a program can have only one.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// losses belong in this one list: a program can have only one. D-Bus, which SDL opens for a
+// real window (screen saver and input method), keeps a block to the end too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 #endif
 
 void SetFontName(const char* face) {

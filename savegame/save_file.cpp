@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "items/hud.h"
 #include "platform/kit.h"
@@ -13,6 +14,7 @@
 #include "scenes/title.h"
 #include "shell/shell_state.h"
 #include "world/map_file.h"
+#include "world/map_load.h"
 #include "world/world_state.h"
 
 namespace {
@@ -64,6 +66,7 @@ class ByteReader {
     std::memcpy(value, &bits, sizeof bits);
     return true;
   }
+  bool AtEnd() const { return at_ == bytes_.size(); }
   bool Bytes(std::size_t count, std::string_view* out) {
     if (!Has(count)) return false;
     *out = bytes_.substr(at_, count);
@@ -149,6 +152,14 @@ SaveFileStatus DecodeTail(ByteReader* in, SaveContents* c, int* storedSum) {
   return ok ? SaveFileStatus::kOk : SaveFileStatus::kTruncated;
 }
 
+// The check LoadMap would make, without touching the world: the name is one it takes and its
+// file reads whole. The map is read in the mode the save belongs to.
+bool SavedMapLoads(const TextBuffer& name) {
+  if (!IsSafeMapName(name)) return false;
+  auto map = std::make_unique<MapData>();
+  return ReadMapFile(MapFilePath(name), map.get()) == MapFileStatus::kOk;
+}
+
 }  // namespace
 
 const char* SaveFileStatusText(SaveFileStatus status) {
@@ -159,6 +170,9 @@ const char* SaveFileStatusText(SaveFileStatus status) {
     case SaveFileStatus::kBadNameLength: return "bad map-name length";
     case SaveFileStatus::kBadMapName: return "bad map name";
     case SaveFileStatus::kBadSum: return "bad sum";
+    case SaveFileStatus::kBadSize: return "bytes after the sum";
+    case SaveFileStatus::kZeroFilled: return "zero-filled";
+    case SaveFileStatus::kMapUnloadable: return "map cannot be loaded";
   }
   return "unknown";
 }
@@ -212,6 +226,9 @@ std::string EncodeSaveFile(const SaveContents& c) {
 }
 
 SaveFileStatus DecodeSaveFile(std::string_view bytes, SaveContents* out) {
+  if (!bytes.empty() && bytes.find_first_not_of('\0') == std::string_view::npos) {
+    return SaveFileStatus::kZeroFilled;  // its sum of zeros would pass
+  }
   ByteReader in(bytes);
   SaveContents c;
   int storedSum = 0;
@@ -220,6 +237,7 @@ SaveFileStatus DecodeSaveFile(std::string_view bytes, SaveContents* out) {
   if (status == SaveFileStatus::kOk) status = DecodeMapName(&in, &c);
   if (status == SaveFileStatus::kOk) status = DecodeTail(&in, &c, &storedSum);
   if (status != SaveFileStatus::kOk) return status;
+  if (!in.AtEnd()) return SaveFileStatus::kBadSize;
   if (!MagicHasInteger(c.magic) || SaveSum(c) != storedSum) return SaveFileStatus::kBadSum;
   *out = std::move(c);
   return SaveFileStatus::kOk;
@@ -279,11 +297,17 @@ void ApplySaveContents(const SaveContents& c) {
 
 SaveFileStatus ReadSaveFile(int slot, SaveContents* out) {
   if (slot < 1 || slot > kSaveSlotCount) return SaveFileStatus::kMissing;
-  std::string bytes(static_cast<std::size_t>(kMaxSaveFileBytes), '\0');
-  const int got = ReadBinaryFile(SaveFilePath(slot).c_str(), bytes.data(), kMaxSaveFileBytes);
+  // One byte more than the largest save, so that a longer file is seen as too long.
+  std::string bytes(static_cast<std::size_t>(kMaxSaveFileBytes) + 1, '\0');
+  const int got = ReadBinaryFile(SaveFilePath(slot).c_str(), bytes.data(), kMaxSaveFileBytes + 1);
   if (got < 0) return SaveFileStatus::kMissing;
   bytes.resize(static_cast<std::size_t>(got));
-  return DecodeSaveFile(bytes, out);
+  SaveContents contents;
+  const SaveFileStatus status = DecodeSaveFile(bytes, &contents);
+  if (status != SaveFileStatus::kOk) return status;
+  if (!SavedMapLoads(contents.mapName)) return SaveFileStatus::kMapUnloadable;
+  *out = std::move(contents);
+  return SaveFileStatus::kOk;
 }
 
 int SaveGame(int slot) {
