@@ -87,7 +87,8 @@ bool ReadPngImage(png_structp png, png_infop info, size_t fileBytes, Image* out)
   const int64_t height = png_get_image_height(png, info);
   if (!PictureSizeAllowed(width, height)) return false;
   // A small file that claims a large picture is refused before its pixels are allocated.
-  const uint64_t storedBytes = uint64_t{png_get_rowbytes(png, info)} * static_cast<uint64_t>(height);
+  const uint64_t storedBytes =
+      uint64_t{png_get_rowbytes(png, info)} * static_cast<uint64_t>(height);
   if (storedBytes / kMaxDeflateRatio > fileBytes) return false;
   png_set_expand(png);  // palette and low-depth grey to 8 bits, tRNS to alpha
   png_set_strip_16(png);

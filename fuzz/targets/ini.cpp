@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kBuffer = 256;
-// "ソフト" in Shift-JIS: the trail byte of ソ is a backslash, which must not be taken for a separator.
+// "ソフト" in Shift-JIS: the trail byte of ソ is a backslash, which is no separator here.
 constexpr const char* kKey = "\x83\x5C\x83\x74\x83\x67";
 
 std::string ReadKey(const char* section, const char* key, const std::string& path) {

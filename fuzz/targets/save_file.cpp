@@ -9,7 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveContents contents;
   if (DecodeSaveFile(fuzz::Bytes(data, size), &contents) != SaveFileStatus::kOk) return 0;
-  if (EncodeSaveFile(contents) != fuzz::Bytes(data, size)) fuzz::Fail("a save reads back as other bytes");
+  if (EncodeSaveFile(contents) != fuzz::Bytes(data, size)) {
+    fuzz::Fail("a save reads back as other bytes");
+  }
   ApplySaveContents(contents);
   return 0;
 }

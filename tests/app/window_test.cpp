@@ -48,7 +48,8 @@ struct Xlib {
   Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
   Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
   int (*Sync)(Display*, Bool) = nullptr;
-  XImage* (*GetImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+  XImage* (*GetImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long,
+                      int) = nullptr;
   Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
   int (*SetInputFocus)(Display*, Window, int, Time) = nullptr;
   KeyCode (*KeysymToKeycode)(Display*, KeySym) = nullptr;
@@ -205,7 +206,8 @@ class WindowTest : public testing::Test {
     return newest.empty() ? std::string() : ReadAll(newest);
   }
   // Waits until the newest dumped state contains every one of the texts.
-  bool WaitForState(const std::vector<std::string>& texts, const std::function<void()>& meanwhile = {}) {
+  bool WaitForState(const std::vector<std::string>& texts,
+                    const std::function<void()>& meanwhile = {}) {
     const long deadline = NowMs() + kStepTimeoutMs;
     while (NowMs() < deadline) {
       const std::string state = LatestState();
@@ -229,7 +231,9 @@ class WindowTest : public testing::Test {
     for (int y = 0; y < attributes.height; y += 16) {
       for (int x = 0; x < attributes.width; x += 16) {
         const unsigned long pixel = image->f.get_pixel(image, x, y);
-        if (std::find(colours.begin(), colours.end(), pixel) == colours.end()) colours.push_back(pixel);
+        if (std::find(colours.begin(), colours.end(), pixel) == colours.end()) {
+          colours.push_back(pixel);
+        }
       }
     }
     image->f.destroy_image(image);
@@ -276,8 +280,8 @@ TEST_F(WindowTest, KeysTakeTheGameFromTheTitleIntoPlayAndBackAndClosingEndsIt) {
   ASSERT_TRUE(WaitForState({"\"scene\": 0", "NO DATA"})) << LatestState();
   SleepMs(2000);  // its fade-in
   EXPECT_GT(DistinctColours(window), 4) << "the title is drawn into the window";
-  // Decide (Z, button 0 in the built-in key set) again and again: slot 1, "続きから始める" on the empty slot, the three pages of the
-  // opening, and the tutorial map.
+  // Decide (Z, button 0 in the built-in key set) again and again: slot 1, "続きから始める" on
+  // the empty slot, the three pages of the opening, and the tutorial map.
   ASSERT_TRUE(WaitForState({"\"scene\": 1", "Practice_1-1"}, [this] { Press(XK_z); }))
       << LatestState() << "\nlog:\n" << ReadAll(dir_ / "game.log");
   SleepMs(1000);

@@ -278,8 +278,8 @@ TEST_F(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"SaveData01.sav", "SaveData01.sav.tmpDIRECT",
-                                            "SaveData02.sav.tmp", "a.tmp-_!...", "link.sav.tmpLINKED",
-                                            "notes.tmpABCDEFG"}));
+                                            "SaveData02.sav.tmp", "a.tmp-_!...",
+                                            "link.sav.tmpLINKED", "notes.tmpABCDEFG"}));
   EXPECT_EQ(RemoveStaleTemporaryFiles(GamePath("\\missing").c_str()), 0);
   EXPECT_EQ(RemoveStaleTemporaryFiles(nullptr), 0);
 }

@@ -152,7 +152,9 @@ TEST_F(IniTest, HugeLinesDoNotHideTheKeysAfterThem) {
 TEST_F(IniTest, FileIsReadOnceForManyKeysAndAgainWhenItChanges) {
   std::string big = "[Config]\r\n";
   for (int i = 0; i < 20000; ++i) big += "; padding line " + std::to_string(i) + "\r\n";
-  for (int key = 0; key < 13; ++key) big += "k" + std::to_string(key) + "=" + std::to_string(key) + "\r\n";
+  for (int key = 0; key < 13; ++key) {
+    big += "k" + std::to_string(key) + "=" + std::to_string(key) + "\r\n";
+  }
   WriteIni(big);
   const long before = platform::IniFileReads();
   for (int key = 0; key < 13; ++key) {

@@ -67,7 +67,8 @@ TEST_F(SaveKillTest, KilledSavesLeaveOneWholeSaveAndTheNextStartCleansUp) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     SaveContents contents;
-    ASSERT_EQ(ReadSaveFile(1, &contents), SaveFileStatus::kOk) << "kill " << round << ", seed " << seed;
+    ASSERT_EQ(ReadSaveFile(1, &contents), SaveFileStatus::kOk)
+        << "kill " << round << ", seed " << seed;
     ASSERT_GE(contents.coins, seenCoins) << "kill " << round << ", seed " << seed;
     ASSERT_EQ(contents.mapName, "Main_1-1");
     seenCoins = contents.coins;
