@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "items/hud.h"
 #include "platform/kit.h"
@@ -150,14 +149,6 @@ SaveFileStatus DecodeTail(ByteReader* in, SaveContents* c, int* storedSum) {
   const bool ok = in->Int(&c->posX) && in->Int(&c->posY) && in->Int(&c->life) &&
                   in->Double(&c->magic) && in->Int(&c->playTimeMs) && in->Int(storedSum);
   return ok ? SaveFileStatus::kOk : SaveFileStatus::kTruncated;
-}
-
-// The check LoadMap would make, without touching the world: the name is one it takes and its
-// file reads whole. The map is read in the mode the save belongs to.
-bool SavedMapLoads(const TextBuffer& name) {
-  if (!IsSafeMapName(name)) return false;
-  auto map = std::make_unique<MapData>();
-  return ReadMapFile(MapFilePath(name), map.get()) == MapFileStatus::kOk;
 }
 
 }  // namespace
@@ -305,7 +296,8 @@ SaveFileStatus ReadSaveFile(int slot, SaveContents* out) {
   SaveContents contents;
   const SaveFileStatus status = DecodeSaveFile(bytes, &contents);
   if (status != SaveFileStatus::kOk) return status;
-  if (!SavedMapLoads(contents.mapName)) return SaveFileStatus::kMapUnloadable;
+  // Read in the mode the save belongs to, as the continue would load it.
+  if (MapCanLoad(contents.mapName) != 1) return SaveFileStatus::kMapUnloadable;
   *out = std::move(contents);
   return SaveFileStatus::kOk;
 }
