@@ -164,7 +164,8 @@ void WaitForEnd(int handle) {
     WaitMilliseconds(static_cast<int>(std::clamp<int64_t>(left, 0, kMaxSoundLengthMs)));
     return;
   }
-  while (IsSoundPlaying(handle) == 1) WaitMilliseconds(5);
+  // A closed window ends the wait, as it ends every other one.
+  while (IsSoundPlaying(handle) == 1 && ProcessWindowMessages() == 0) WaitMilliseconds(5);
 }
 
 }  // namespace

@@ -240,6 +240,16 @@ class WindowTest : public testing::Test {
     return static_cast<int>(colours.size());
   }
 
+  // Waits until the window shows a picture, not one flat colour (a fade may still be running).
+  bool WaitForPicture(Window window) {
+    const long deadline = NowMs() + kStepTimeoutMs;
+    while (NowMs() < deadline) {
+      if (DistinctColours(window) > 4) return true;
+      SleepMs(200);
+    }
+    return false;
+  }
+
   // What a desktop sends when the close button is clicked.
   void CloseWindow(Window window) {
     XEvent event{};
@@ -278,14 +288,12 @@ TEST_F(WindowTest, KeysTakeTheGameFromTheTitleIntoPlayAndBackAndClosingEndsIt) {
 
   // The title is up once its slot rows are built.
   ASSERT_TRUE(WaitForState({"\"scene\": 0", "NO DATA"})) << LatestState();
-  SleepMs(2000);  // its fade-in
-  EXPECT_GT(DistinctColours(window), 4) << "the title is drawn into the window";
+  EXPECT_TRUE(WaitForPicture(window)) << "the title is drawn into the window";
   // Decide (Z, button 0 in the built-in key set) again and again: slot 1, "続きから始める" on
   // the empty slot, the three pages of the opening, and the tutorial map.
   ASSERT_TRUE(WaitForState({"\"scene\": 1", "Practice_1-1"}, [this] { Press(XK_z); }))
       << LatestState() << "\nlog:\n" << ReadAll(dir_ / "game.log");
-  SleepMs(1000);
-  EXPECT_GT(DistinctColours(window), 4) << "play is drawn into the window";
+  EXPECT_TRUE(WaitForPicture(window)) << "play is drawn into the window";
 
   // Esc in play returns to the title; Esc still held on the title's first frame would quit, so
   // it is held for less than a frame, again until a frame has seen it.

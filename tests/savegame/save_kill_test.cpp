@@ -22,6 +22,10 @@ namespace scene_test {
 namespace {
 
 constexpr int kKills = 250;
+// Every tenth child is killed only after it has finished a save, however slow the machine, so
+// that new saves are seen for sure; the others at any moment.
+constexpr int kKillAfterASaveEvery = 10;
+constexpr long kSaveWaitUs = 30L * 1000 * 1000;
 constexpr int kMaxSavesPerChild = 100000;  // a child whose parent died stops by itself
 
 class SaveKillTest : public SceneTest {
@@ -62,6 +66,13 @@ TEST_F(SaveKillTest, KilledSavesLeaveOneWholeSaveAndTheNextStartCleansUp) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) SaveForever(firstCoins);
+    if (round % kKillAfterASaveEvery == kKillAfterASaveEvery - 1) {
+      SaveContents seen;
+      for (long waited = 0; waited < kSaveWaitUs; waited += 1000) {
+        if (ReadSaveFile(1, &seen) == SaveFileStatus::kOk && seen.coins >= firstCoins) break;
+        usleep(1000);
+      }
+    }
     usleep(static_cast<useconds_t>(delayUs(random)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
