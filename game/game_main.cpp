@@ -2,6 +2,7 @@
 #include "game/game_main.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "enemies/enemy_catalogue.h"
 #include "game/field_events.h"
@@ -26,6 +27,10 @@ constexpr int kCellPixels = 32;
 constexpr int kMaxDebugCell = 100000;
 constexpr int kLogoHoldMs = 400;
 constexpr int kTitleFadeIn = 2;  // pendingFade value of fade type 1
+constexpr int kMaxStartDirectoryBytes = 259;
+constexpr const char* kStartDirectoryRefused =
+    "The game cannot start: its folder path is unreadable or longer than %d bytes.\n"
+    "Move the game to a folder with a shorter path and start it again.\n";
 
 void PrepareKit() {
   SetWindowTitle("みつはね！2 体験版");
@@ -92,7 +97,11 @@ int StartFromDebugFile() {
 }
 
 int RunGame() {
-  ReadStartDirectory();                  // every path begins with it
+  if (ReadStartDirectory() != 1) {       // every path begins with it
+    std::fprintf(stderr, kStartDirectoryRefused, kMaxStartDirectoryBytes);
+    return -1;
+  }
+  RemoveStaleTemporaryFiles(GamePath("\\save").c_str());  // left by saves cut short
   LoadSettingsAtStart();                 // built-in defaults, then config.ini when present
   PrepareKit();                          // caption, 640 x 480 x 32, window mode, icon, 3D
   if (PlatformInit() == -1) return -1;   // nothing shown

@@ -1,7 +1,8 @@
 // The program's run: start-up, the scene loop and shutdown.
 #pragma once
 
-// Returns the exit code: 0 after a normal end, -1 when the kit could not start.
+// Returns the exit code: 0 after a normal end, -1 when the kit could not start or the start
+// directory is unusable (a message on stderr says so).
 int RunGame();
 // Reads the settings, or keeps the built-in defaults when there is no config.ini.
 void LoadSettingsAtStart();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/kit.h"
@@ -19,6 +20,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxOpenFiles = 32;
+// A replacing write's temporary: the target's name, this suffix, then mkstemp's six letters.
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kTemporaryUniqueChars = 6;
 constexpr mode_t kNewFileMode = 0644;
 
 std::array<FILE*, kMaxOpenFiles> openFiles{};  // handle = index + 1
@@ -28,15 +32,21 @@ FILE* StreamOf(int handle) {
   return openFiles[handle - 1];
 }
 
-// A directory opens for reading on Linux but yields nothing; it is no file to the game.
+// Only a regular file is a file to the game. The check is made on the opened descriptor, and the
+// open itself does not wait: opening a FIFO for reading would block until a writer comes, and a
+// device may never answer. A directory opens on Linux but yields nothing.
 FILE* OpenRegularFile(const std::string& nativePath) {
-  FILE* stream = std::fopen(nativePath.c_str(), "rb");
-  if (stream == nullptr) return nullptr;
+  const int fd = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat info;
-  if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(stream);
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
     return nullptr;
   }
+  FILE* stream = fdopen(fd, "rb");
+  if (stream == nullptr) close(fd);
   return stream;
 }
 
@@ -80,6 +90,16 @@ void SyncFolderOf(const std::filesystem::path& target) {
   close(fd);
 }
 
+bool IsTemporaryName(std::string_view name) {
+  const size_t tail = kTemporarySuffix.size() + kTemporaryUniqueChars;
+  if (name.size() <= tail) return false;
+  const std::string_view suffix = name.substr(name.size() - tail);
+  if (suffix.substr(0, kTemporarySuffix.size()) != kTemporarySuffix) return false;
+  return std::all_of(suffix.begin() + kTemporarySuffix.size(), suffix.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* out) {
@@ -99,9 +119,10 @@ bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* 
 }
 
 bool ReplaceFile(const std::string& nativePath, const void* data, size_t size) {
+  ForgetIniFiles();
   const std::filesystem::path target(nativePath);
   if (!EnsureParentFolder(target)) return false;
-  std::string temporary = nativePath + ".tmpXXXXXX";
+  std::string temporary = nativePath + std::string(kTemporarySuffix) + "XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return false;
   const bool written = fchmod(fd, ModeForReplacement(nativePath)) == 0 &&
@@ -191,4 +212,21 @@ int ReadBinaryFile(const char* path, void* buffer, int size) {
   const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), stream);
   std::fclose(stream);
   return static_cast<int>(got);
+}
+
+int RemoveStaleTemporaryFiles(const char* folderPath) {
+  if (folderPath == nullptr) return 0;
+  const std::string folder = platform::ResolveGamePath(folderPath);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  int removed = 0;
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    std::error_code typeError;
+    // symlink_status: a link is never followed, so nothing outside the folder is touched.
+    if (!std::filesystem::is_regular_file(entry.symlink_status(typeError))) continue;
+    if (!platform::IsTemporaryName(entry.path().filename().string())) continue;
+    if (unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,9 +15,9 @@
 namespace platform {
 namespace {
 
-// Settings files are a few hundred bytes; anything far larger is not read into memory, and
-// is not rewritten either, so that it cannot be lost.
-constexpr size_t kMaxIniBytes = 16 * 1024 * 1024;
+// Settings files are a few hundred bytes; anything far larger is not read into memory (every
+// key reads as its default), and is not rewritten either, so that it cannot be lost.
+constexpr size_t kMaxIniBytes = 1024 * 1024;
 // Files that do not exist yet get the line ends of the system the settings come from.
 constexpr std::string_view kNewFileLineEnd = "\r\n";
 constexpr std::string_view kBlanks = " \t\r\v\f";
@@ -200,22 +201,112 @@ std::string WithKeySet(std::string_view text, std::string_view section, std::str
   return out;
 }
 
+// The file's sections and keys, parsed once. The settings load asks for every key in turn;
+// reading and splitting the whole file for each of them made a large file cost minutes.
+struct ParsedIni {
+  struct Entry {
+    LineKind kind;
+    std::string_view name;
+    std::string_view value;  // unquoted
+  };
+  std::string text;
+  std::vector<Entry> entries;  // sections and keys only, in file order
+};
+
+// What tells one state of a file from another without reading it. A change that keeps all of
+// these (same size, rewritten in place within one clock tick) could go unseen, so the copy is
+// also dropped at every frame and by every write through the kit.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct IniCache {
+  std::string nativePath;
+  FileIdentity identity;
+  ParsedIni parsed;
+  bool valid = false;
+  long fileReads = 0;
+};
+
+IniCache iniCache;
+
+bool IdentityOf(const std::string& nativePath, FileIdentity* out) {
+  struct stat info;
+  if (stat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  out->device = info.st_dev;
+  out->inode = info.st_ino;
+  out->size = info.st_size;
+  out->modifiedNs = int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+  out->changedNs = int64_t{info.st_ctim.tv_sec} * 1000000000 + info.st_ctim.tv_nsec;
+  return true;
+}
+
+void Parse(ParsedIni* ini) {
+  ini->entries.clear();
+  for (const Line& line : SplitLines(ini->text)) {
+    const ParsedLine parsed = ParseLine(line.body);
+    if (parsed.kind != LineKind::kOther) {
+      ini->entries.push_back({parsed.kind, parsed.name, Unquoted(parsed.value)});
+    }
+  }
+}
+
+// The parsed file, or nullptr when it cannot be read (missing, not a regular file, too large).
+const ParsedIni* CachedIni(const std::string& nativePath) {
+  FileIdentity identity;
+  if (!IdentityOf(nativePath, &identity)) return nullptr;
+  if (iniCache.valid && iniCache.nativePath == nativePath && iniCache.identity == identity) {
+    return &iniCache.parsed;
+  }
+  iniCache.valid = false;
+  ++iniCache.fileReads;
+  if (!ReadWholeFile(nativePath, kMaxIniBytes, &iniCache.parsed.text)) return nullptr;
+  Parse(&iniCache.parsed);
+  iniCache.nativePath = nativePath;
+  iniCache.identity = identity;
+  iniCache.valid = true;
+  return &iniCache.parsed;
+}
+
+// The first section of that name and, inside it, the first key of that name; keys before the
+// first section belong to none.
+const ParsedIni::Entry* FindEntry(const ParsedIni& ini, std::string_view section,
+                                  std::string_view key) {
+  bool inSection = false;
+  for (const ParsedIni::Entry& entry : ini.entries) {
+    if (entry.kind == LineKind::kSection) {
+      if (inSection) return nullptr;
+      inSection = NamesEqual(entry.name, section);
+    } else if (inSection && NamesEqual(entry.name, key)) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void ForgetIniFiles() { iniCache.valid = false; }
+long IniFileReads() { return iniCache.fileReads; }
+
 }  // namespace platform
 
 int GetPrivateProfileStringA(const char* section, const char* key, const char* defaultText,
                              char* buffer, int size, const char* path) {
   using namespace platform;
   const std::string_view fallback = defaultText != nullptr ? defaultText : "";
-  std::string text;
-  if (section == nullptr || key == nullptr || path == nullptr ||
-      !ReadWholeFile(ResolveGamePath(path), kMaxIniBytes, &text)) {
+  if (section == nullptr || key == nullptr || path == nullptr) {
     return CopyCut(fallback, buffer, size);
   }
-  const std::vector<Line> lines = SplitLines(text);
-  const KeyPlace place = FindKey(lines, TrimBlanks(section), TrimBlanks(key));
-  if (place.key < 0) return CopyCut(fallback, buffer, size);
-  return CopyCut(Unquoted(ParseLine(lines[place.key].body).value), buffer, size);
+  const ParsedIni* ini = CachedIni(ResolveGamePath(path));
+  const ParsedIni::Entry* entry =
+      ini != nullptr ? FindEntry(*ini, TrimBlanks(section), TrimBlanks(key)) : nullptr;
+  return CopyCut(entry != nullptr ? entry->value : fallback, buffer, size);
 }
 
 // Deleting (a null key or value) is not supported: it returns 0 and writes nothing. Names and
@@ -231,6 +322,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     return 0;
   }
   const std::string target = ResolveGamePath(path);
+  ForgetIniFiles();
   std::string text;
   if (!ReadWholeFile(target, kMaxIniBytes, &text) && !IsMissing(target)) return 0;
   const std::string updated = WithKeySet(text, sectionName, keyName, value);

@@ -20,6 +20,7 @@ Image* FindImage(int handle);
 void ReleaseAllImages();
 // Reads a PNG, JPEG or BMP file (by content, not by name). False on any failure.
 bool DecodePictureFile(const std::string& nativePath, Image* out);
+bool DecodePictureBytes(const std::string& bytes, Image* out);
 
 // ---- compositor (compositor.cpp) ------------------------------------------------------------
 uint32_t* MutableBackBuffer();
@@ -38,6 +39,9 @@ void TextShutdown();
 
 // ---- core (kit_core.cpp) ------------------------------------------------------------------------
 bool HeadlessMode();
+// The kit clock in 64 bits (the virtual clock headless, else the real one): sums of a start
+// time and a length are made here, never in the game's int.
+int64_t ClockMs();
 // Called by blocking waits so that the window stays alive; a close seen here is kept for the
 // next ProcessWindowMessages.
 void KeepWindowAlive();

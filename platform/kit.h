@@ -120,3 +120,7 @@ uint32_t GetTickCount();
 // write never leaves a half-written save behind. Reading returns the bytes read, -1 on failure.
 int WriteBinaryFile(const char* path, const void* data, int size);
 int ReadBinaryFile(const char* path, void* buffer, int size);
+// Deletes, in that folder, the temporary files that WriteBinaryFile and the INI writes leave
+// beside their target when the process dies before the rename (never a target itself).
+// Returns how many were removed.
+int RemoveStaleTemporaryFiles(const char* folderPath);

@@ -9,6 +9,7 @@
 #include "platform/input_script.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/paths.h"
 #include "platform/runner.h"
 #include "platform/sdl_window.h"
 
@@ -25,7 +26,7 @@ struct KitState {
   bool headless = false;
   bool initialised = false;
   bool windowClosed = false;  // sticky: once closed, the game must end
-  int virtualClockMs = 0;     // headless only
+  int64_t virtualClockMs = 0;  // headless only; 64 bits so that no wait can wrap it
   long readCount = 0;         // completed ReadPadState calls
   long presentCount = 0;
   InputFrame lastRead;        // what the latest read saw (Esc, close)
@@ -55,6 +56,8 @@ InputFrame NextScriptedFrame() {
 }  // namespace
 
 bool HeadlessMode() { return kit.headless; }
+
+int64_t ClockMs() { return kit.headless ? kit.virtualClockMs : SdlMilliseconds(); }
 
 void KeepWindowAlive() {
   if (!kit.headless && kit.initialised && SdlPumpEvents()) kit.windowClosed = true;
@@ -133,15 +136,15 @@ int ProcessWindowMessages() {
 
 // ---- clock --------------------------------------------------------------------------------------
 
-int GetMilliseconds() {
-  return kit.headless ? kit.virtualClockMs : platform::SdlMilliseconds();
-}
+// The game's counter is an int; C++20 converts modulo 2^32, so even a clock past 2^31 ms is
+// defined behaviour (the game's own differences of two readings still work across it).
+int GetMilliseconds() { return static_cast<int>(platform::ClockMs()); }
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(GetMilliseconds()); }
 
 void WaitUntilMilliseconds(int deadline) {
   if (kit.headless) {
-    kit.virtualClockMs = std::max(kit.virtualClockMs, deadline);
+    kit.virtualClockMs = std::max<int64_t>(kit.virtualClockMs, deadline);
     return;
   }
   platform::SdlSleepUntil(deadline);
@@ -153,11 +156,13 @@ void WaitMilliseconds(int ms) {
     kit.virtualClockMs += ms;
     return;
   }
-  const int deadline = GetMilliseconds() + ms;
-  // Short slices, so that the window answers the desktop while the game waits.
-  for (int now = GetMilliseconds(); now < deadline; now = GetMilliseconds()) {
+  const int64_t deadline = platform::ClockMs() + ms;
+  // Short slices, so that the window answers the desktop while the game waits. A closed window
+  // ends the wait: the game sees the close at its next check and should not sit out the rest.
+  for (int64_t now = platform::ClockMs(); now < deadline && !kit.windowClosed;
+       now = platform::ClockMs()) {
     platform::KeepWindowAlive();
-    platform::SdlSleepUntil(std::min(deadline, now + 10));
+    platform::SdlSleepUntil(static_cast<int>(std::min<int64_t>(deadline, now + 10)));
   }
 }
 
@@ -180,6 +185,7 @@ int RandomUpTo(int n) {
 
 int ReadPadState(int) {
   const long readNumber = kit.readCount + 1;
+  platform::ForgetIniFiles();  // a settings file may change between frames
   if (kit.readHook) kit.readHook(readNumber);
   platform::InputFrame frame;
   if (kit.headless) {

@@ -32,4 +32,10 @@ bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* 
 // missing parent folder (one level).
 bool ReplaceFile(const std::string& nativePath, const void* data, size_t size);
 
+// ---- INI files (ini.cpp) ------------------------------------------------------------------------
+// A file's keys are read once and kept until the file changes, a frame passes or the kit writes
+// a file. Forgetting is always safe; the count of whole reads is for tests.
+void ForgetIniFiles();
+long IniFileReads();
+
 }  // namespace platform

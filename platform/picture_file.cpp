@@ -20,8 +20,10 @@
 
 namespace platform {
 
-constexpr int64_t kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = int64_t{64} << 20;
+// The game's largest pictures are a few hundred pixels a side (sheets, 640 x 480 screens); these
+// limits leave room for far larger art yet keep a lying header from costing more than 32 MiB.
+constexpr int64_t kMaxPictureSide = 4096;
+constexpr int64_t kMaxPicturePixels = int64_t{8} << 20;
 
 // Shared with image_store.cpp: the one rule on picture sizes.
 bool PictureSizeAllowed(int64_t width, int64_t height) {
@@ -31,8 +33,10 @@ bool PictureSizeAllowed(int64_t width, int64_t height) {
 
 namespace {
 
-// A picture can hold at most 64M pixels; no honest file of one is larger than this.
-constexpr size_t kMaxFileBytes = size_t{320} << 20;
+// A picture can hold at most 8M pixels; no honest file of one is larger than this.
+constexpr size_t kMaxFileBytes = size_t{48} << 20;
+// Deflate codes at most 258 bytes in two bits: no PNG is smaller than its rows over this.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
@@ -76,12 +80,16 @@ void PngBytesToPixels(Image* out) {
 }
 
 // No object with a destructor may live in this frame: a libpng error longjmps out of it.
-bool ReadPngImage(png_structp png, png_infop info, Image* out) {
+bool ReadPngImage(png_structp png, png_infop info, size_t fileBytes, Image* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   const int64_t width = png_get_image_width(png, info);
   const int64_t height = png_get_image_height(png, info);
   if (!PictureSizeAllowed(width, height)) return false;
+  // A small file that claims a large picture is refused before its pixels are allocated.
+  const uint64_t storedBytes =
+      uint64_t{png_get_rowbytes(png, info)} * static_cast<uint64_t>(height);
+  if (storedBytes / kMaxDeflateRatio > fileBytes) return false;
   png_set_expand(png);  // palette and low-depth grey to 8 bits, tRNS to alpha
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
@@ -110,7 +118,7 @@ bool DecodePng(const uint8_t* data, size_t size, Image* out) {
   PngSource source{data, size, 0};
   png_set_read_fn(png, &source, ReadPngBytes);
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
-  const bool ok = ReadPngImage(png, info, out);
+  const bool ok = ReadPngImage(png, info, size, out);
   png_destroy_read_struct(&png, &info, nullptr);
   return ok;
 }
@@ -301,22 +309,25 @@ bool StartsWith(const std::string& bytes, const char* magic, size_t length) {
 
 }  // namespace
 
-bool DecodePictureFile(const std::string& nativePath, Image* out) {
-  std::string bytes;
+bool DecodePictureBytes(const std::string& bytes, Image* out) {
   bool ok = false;
   *out = Image{};
-  if (ReadWholeFile(nativePath, kMaxFileBytes, &bytes)) {
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    if (StartsWith(bytes, "\x89PNG\r\n\x1a\n", 8)) {
-      ok = DecodePng(data, bytes.size(), out);
-    } else if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
-      ok = DecodeJpeg(data, bytes.size(), out);
-    } else if (StartsWith(bytes, "BM", 2)) {
-      ok = DecodeBmp(data, bytes.size(), out);
-    }
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n", 8)) {
+    ok = DecodePng(data, bytes.size(), out);
+  } else if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
+    ok = DecodeJpeg(data, bytes.size(), out);
+  } else if (StartsWith(bytes, "BM", 2)) {
+    ok = DecodeBmp(data, bytes.size(), out);
   }
   if (!ok) *out = Image{};
   return ok;
+}
+
+bool DecodePictureFile(const std::string& nativePath, Image* out) {
+  std::string bytes;
+  *out = Image{};
+  return ReadWholeFile(nativePath, kMaxFileBytes, &bytes) && DecodePictureBytes(bytes, out);
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ struct Sound {
   // Silent playback: when it started and whether it loops.
   bool silentPlaying = false;
   bool silentLooping = false;
-  int silentStartMs = 0;
+  int64_t silentStartMs = 0;  // ClockMs() at the start
 };
 
 struct Mixer {
@@ -84,7 +84,7 @@ bool DevicePlaying(const Sound& sound, int handle) {
 
 bool SilentPlaying(const Sound& sound) {
   if (!sound.silentPlaying) return false;
-  return sound.silentLooping || GetMilliseconds() - sound.silentStartMs < sound.lengthMs;
+  return sound.silentLooping || ClockMs() - sound.silentStartMs < sound.lengthMs;
 }
 
 void ApplyDeviceVolume(const Sound& sound, int handle) {
@@ -160,10 +160,12 @@ void WaitForEnd(int handle) {
   Sound* sound = FindSound(handle);
   if (!sound) return;
   if (!mixer.deviceOpen) {
-    WaitMilliseconds(std::max(0, sound->silentStartMs + sound->lengthMs - GetMilliseconds()));
+    const int64_t left = sound->silentStartMs + sound->lengthMs - ClockMs();
+    WaitMilliseconds(static_cast<int>(std::clamp<int64_t>(left, 0, kMaxSoundLengthMs)));
     return;
   }
-  while (IsSoundPlaying(handle) == 1) WaitMilliseconds(5);
+  // A closed window ends the wait, as it ends every other one.
+  while (IsSoundPlaying(handle) == 1 && ProcessWindowMessages() == 0) WaitMilliseconds(5);
 }
 
 }  // namespace
@@ -243,7 +245,7 @@ int PlaySound(int handle, int mode, int) {
   platform::LogPlayed(*sound);
   sound->silentPlaying = true;
   sound->silentLooping = loop;
-  sound->silentStartMs = GetMilliseconds();
+  sound->silentStartMs = platform::ClockMs();
   if (mixer.deviceOpen) platform::StartDevice(*sound, handle, loop);
   if (mode == kPlayWait) platform::WaitForEnd(handle);
   return 0;

@@ -2,13 +2,14 @@
 // the frame headers (after an ID3v2 tag) until the data stops looking like frames.
 #include "platform/sound_length.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/paths.h"
 
 namespace platform {
 namespace {
 
-constexpr long kMaxSoundFileBytes = 256L << 20;
+constexpr size_t kMaxSoundFileBytes = size_t{256} << 20;
 
 uint32_t Le32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -32,7 +33,9 @@ bool MeasureWav(const std::vector<uint8_t>& b, int* lengthMs) {
       if (byteRate == 0) return false;
       const uint64_t available = b.size() - body;  // a truncated file plays what it has
       const uint64_t bytes = size < available ? size : available;
-      *lengthMs = static_cast<int>(bytes * 1000 / byteRate);
+      const uint64_t ms = bytes * 1000 / byteRate;
+      if (ms > static_cast<uint64_t>(kMaxSoundLengthMs)) return false;
+      *lengthMs = static_cast<int>(ms);
       return true;
     }
     pos = body + size + (size & 1);
@@ -104,7 +107,7 @@ bool MeasureMp3(const std::vector<uint8_t>& b, int* lengthMs) {
     pos += frame.bytes;
     ++frames;
   }
-  if (frames == 0) return false;
+  if (frames == 0 || seconds * 1000.0 > kMaxSoundLengthMs) return false;
   *lengthMs = static_cast<int>(seconds * 1000.0);
   return true;
 }
@@ -116,17 +119,9 @@ bool MeasureSoundBytes(const std::vector<uint8_t>& bytes, int* lengthMs) {
 }
 
 bool MeasureSoundFile(const std::string& nativePath, int* lengthMs) {
-  std::FILE* file = std::fopen(nativePath.c_str(), "rb");
-  if (!file) return false;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (static_cast<long>(bytes.size()) > kMaxSoundFileBytes) break;
-  }
-  std::fclose(file);
-  if (static_cast<long>(bytes.size()) > kMaxSoundFileBytes) return false;
+  std::string text;
+  if (!ReadWholeFile(nativePath, kMaxSoundFileBytes, &text)) return false;
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
   return MeasureSoundBytes(bytes, lengthMs);
 }
 

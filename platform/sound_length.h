@@ -8,7 +8,13 @@
 
 namespace platform {
 
-// False when the file is missing or is neither a readable WAV nor an MP3 with a valid frame.
+// The longest sound the kit accepts. A header can claim any length (a byte rate of 1 makes a
+// small file last for days); a sound that plays to its end blocks the game that long, so longer
+// files are refused like damaged ones. Far above any music or effect the game plays.
+constexpr int kMaxSoundLengthMs = 10 * 60 * 1000;
+
+// False when the file is missing, not a regular file, neither a readable WAV nor an MP3 with a
+// valid frame, or longer than kMaxSoundLengthMs.
 bool MeasureSoundFile(const std::string& nativePath, int* lengthMs);
 bool MeasureSoundBytes(const std::vector<uint8_t>& bytes, int* lengthMs);
 

@@ -206,11 +206,23 @@ void TextShutdown() {
 
 }  // namespace platform
 
+// GCC says it builds with ASan by a macro, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KIT_WITH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_WITH_ASAN 1
+#endif
+#endif
+
+#if defined(KIT_WITH_ASAN)
 // fontconfig loses a few blocks while it parses its configuration; nothing to do about them
 // here, and they would fail every sanitised run that draws text. Other libraries' known
-// losses belong in this one list: a program can have only one.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// losses belong in this one list: a program can have only one. D-Bus, which SDL opens for a
+// real window (screen saver and input method), keeps a block to the end too.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 #endif
 
 void SetFontName(const char* face) {

@@ -13,6 +13,7 @@
 #include "scenes/title.h"
 #include "shell/shell_state.h"
 #include "world/map_file.h"
+#include "world/map_load.h"
 #include "world/world_state.h"
 
 namespace {
@@ -64,6 +65,7 @@ class ByteReader {
     std::memcpy(value, &bits, sizeof bits);
     return true;
   }
+  bool AtEnd() const { return at_ == bytes_.size(); }
   bool Bytes(std::size_t count, std::string_view* out) {
     if (!Has(count)) return false;
     *out = bytes_.substr(at_, count);
@@ -159,6 +161,9 @@ const char* SaveFileStatusText(SaveFileStatus status) {
     case SaveFileStatus::kBadNameLength: return "bad map-name length";
     case SaveFileStatus::kBadMapName: return "bad map name";
     case SaveFileStatus::kBadSum: return "bad sum";
+    case SaveFileStatus::kBadSize: return "bytes after the sum";
+    case SaveFileStatus::kZeroFilled: return "zero-filled";
+    case SaveFileStatus::kMapUnloadable: return "map cannot be loaded";
   }
   return "unknown";
 }
@@ -212,6 +217,9 @@ std::string EncodeSaveFile(const SaveContents& c) {
 }
 
 SaveFileStatus DecodeSaveFile(std::string_view bytes, SaveContents* out) {
+  if (!bytes.empty() && bytes.find_first_not_of('\0') == std::string_view::npos) {
+    return SaveFileStatus::kZeroFilled;  // its sum of zeros would pass
+  }
   ByteReader in(bytes);
   SaveContents c;
   int storedSum = 0;
@@ -220,6 +228,7 @@ SaveFileStatus DecodeSaveFile(std::string_view bytes, SaveContents* out) {
   if (status == SaveFileStatus::kOk) status = DecodeMapName(&in, &c);
   if (status == SaveFileStatus::kOk) status = DecodeTail(&in, &c, &storedSum);
   if (status != SaveFileStatus::kOk) return status;
+  if (!in.AtEnd()) return SaveFileStatus::kBadSize;
   if (!MagicHasInteger(c.magic) || SaveSum(c) != storedSum) return SaveFileStatus::kBadSum;
   *out = std::move(c);
   return SaveFileStatus::kOk;
@@ -279,11 +288,18 @@ void ApplySaveContents(const SaveContents& c) {
 
 SaveFileStatus ReadSaveFile(int slot, SaveContents* out) {
   if (slot < 1 || slot > kSaveSlotCount) return SaveFileStatus::kMissing;
-  std::string bytes(static_cast<std::size_t>(kMaxSaveFileBytes), '\0');
-  const int got = ReadBinaryFile(SaveFilePath(slot).c_str(), bytes.data(), kMaxSaveFileBytes);
+  // One byte more than the largest save, so that a longer file is seen as too long.
+  std::string bytes(static_cast<std::size_t>(kMaxSaveFileBytes) + 1, '\0');
+  const int got = ReadBinaryFile(SaveFilePath(slot).c_str(), bytes.data(), kMaxSaveFileBytes + 1);
   if (got < 0) return SaveFileStatus::kMissing;
   bytes.resize(static_cast<std::size_t>(got));
-  return DecodeSaveFile(bytes, out);
+  SaveContents contents;
+  const SaveFileStatus status = DecodeSaveFile(bytes, &contents);
+  if (status != SaveFileStatus::kOk) return status;
+  // Read in the mode the save belongs to, as the continue would load it.
+  if (MapCanLoad(contents.mapName) != 1) return SaveFileStatus::kMapUnloadable;
+  *out = std::move(contents);
+  return SaveFileStatus::kOk;
 }
 
 int SaveGame(int slot) {

@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "items/progress.h"
+#include "shell/settings.h"
 #include "shell/text_buffer.h"
 
 constexpr int kSaveSlotCount = 3;       // slots 1-3; the alternative mode uses files 4-6
-constexpr int kMaxSavedMapName = 255;   // bytes of the map name a save file may hold
+// Bytes of the map name a save file may hold: the longest name the map loader takes, so that
+// every save that reads back names a map that can be loaded.
+constexpr int kMaxSavedMapName = kMapNameMaxBytes;
 
 // Byte offsets of the layout (little-endian, 32-bit ints unless noted). The map name (n bytes
 // and its zero) sits at kSaveNameOffset; the fields after it move with n.
@@ -71,9 +74,12 @@ enum class SaveFileStatus {
   kOk,
   kMissing,        // no such slot, or the file cannot be read
   kTruncated,      // the file ends inside a field or inside the map name
-  kBadNameLength,  // a map-name length below 0 or above 255
+  kBadNameLength,  // a map-name length below 0 or above kMaxSavedMapName
   kBadMapName,     // no zero after the name, a zero inside it, or a name leaving the map folder
   kBadSum,         // the stored sum differs, or magic has no integer value to sum
+  kBadSize,        // bytes after the sum: the file is longer than its map name implies
+  kZeroFilled,     // every byte zero, as a disk leaves a file whose data never arrived
+  kMapUnloadable,  // the saved map's file is missing or damaged: a continue would fall for ever
 };
 
 const char* SaveFileStatusText(SaveFileStatus status);
@@ -92,12 +98,13 @@ SaveFileStatus DecodeSaveFile(std::string_view bytes, SaveContents* out);
 SaveContents CollectSaveContents();
 void ApplySaveContents(const SaveContents& contents);
 
-// Reads and checks a slot's file without touching the game.
+// Reads and checks a slot's file without touching the game, including that its map loads.
 SaveFileStatus ReadSaveFile(int slot, SaveContents* out);
 
 // 1 written, 0 not saved (slot -1 or outside 1-3, a state no load could read back, or the file
 // could not be written; the slot's previous file is then untouched).
 int SaveGame(int slot);
 // 1 loaded into the live game. 0: nothing changed (no file, unreadable layout, unsafe map
-// name), or the file was damaged (bad sum) and the game was reset by NewGame.
+// name, a map that cannot be loaded), or the file was damaged (bad sum) and the game was reset
+// by NewGame.
 int LoadGame(int slot);

@@ -23,16 +23,17 @@ void ResetShellState() {
   ResetAssets();
 }
 
-void ReadStartDirectory() {
+int ReadStartDirectory() {
   char buffer[kDirectoryBufferSize + 1] = {};
   const int length = GetCurrentDirectoryA(kDirectoryBufferSize, buffer);
-  // A directory that does not fit the buffer is reported with the size it would need; treat
-  // it like a failure rather than use a cut-off path.
+  // A directory that does not fit the buffer is reported with the size it would need, or as a
+  // failure. Never go on without it: every path would then start at the filesystem root.
   if (length <= 0 || length >= kDirectoryBufferSize) {
     shell.startDirectory.clear();
-    return;
+    return 0;
   }
   shell.startDirectory.assign(buffer, strnlen(buffer, static_cast<std::size_t>(length)));
+  return 1;
 }
 
 TextBuffer GamePath(const char* relative) { return shell.startDirectory + relative; }

@@ -52,8 +52,9 @@ extern ShellState shell;
 // the asset handles and music, and the scene table. Kit objects are not freed here.
 void ResetShellState();
 
-// startDirectory = the kit's current directory (at most 259 bytes; empty when unavailable).
-void ReadStartDirectory();
+// startDirectory = the kit's current directory, at most 259 bytes. Returns 1, or 0 (and an empty
+// startDirectory) when it is unavailable or longer: the game must then not start.
+int ReadStartDirectory();
 // startDirectory + relative, where relative begins with a backslash ("\data\pat_item.png").
 TextBuffer GamePath(const char* relative);
 TextBuffer GamePath(const TextBuffer& relative);

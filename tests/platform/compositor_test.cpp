@@ -599,7 +599,7 @@ TEST_F(Compositor, HandlesAreNeverReusedAndBadOnesDoNothing) {
   EXPECT_EQ(CreateBlankImage(0, 5), -1);
   EXPECT_EQ(CreateBlankImage(5, -1), -1);
   EXPECT_EQ(CreateBlankImage(20000, 1), -1);
-  EXPECT_EQ(CreateBlankImage(16384, 16384), -1) << "more than 64M pixels";
+  EXPECT_EQ(CreateBlankImage(16384, 16384), -1) << "more than the pixel limit";
   EXPECT_EQ(LitPixels(), 0);
 }
 

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,6 +238,50 @@ TEST_F(FilesTest, FailedBinaryWriteKeepsTheOldFile) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadNative("SaveData99.sav"), "old save");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+// A FIFO without a writer blocks an ordinary open for good, and a device never ends: neither is
+// a game file. The alarm turns a hang into a failure instead of a stuck test run.
+TEST_F(FilesTest, NonRegularFilesAreRefusedWithoutWaiting) {
+  std::filesystem::create_directories(folder_ + "/save");
+  ASSERT_EQ(mkfifo((folder_ + "/save/fifo.ini").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", folder_ + "/save/zero.ini");
+  std::filesystem::create_directory(folder_ + "/save/folder.ini");
+  alarm(30);
+  for (const char* name : {"fifo.ini", "zero.ini", "folder.ini"}) {
+    const std::string path = GamePath(std::string("\\save\\") + name);
+    char buffer[16] = "";
+    EXPECT_EQ(OpenTextFile(path.c_str(), 0), 0) << name;
+    EXPECT_EQ(ReadBinaryFile(path.c_str(), buffer, sizeof buffer), -1) << name;
+    EXPECT_EQ(GetPrivateProfileStringA("Config", "k", "default", buffer, sizeof buffer,
+                                       path.c_str()), 7) << name;
+    EXPECT_STREQ(buffer, "default") << name;
+    EXPECT_EQ(LoadImage(path.c_str(), 0), -1) << name;
+    EXPECT_EQ(LoadSound(path.c_str(), 3, -1), -1) << name;
+  }
+  alarm(0);
+}
+
+// Only names of the form "<target>.tmp" + six letters or digits go, and only regular files.
+TEST_F(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
+  std::filesystem::create_directories(folder_ + "/save/SaveData01.sav.tmpDIRECT");
+  for (const char* name : {"SaveData01.sav", "SaveData01.sav.tmpAb12Cd", "config.ini.tmp0a9Zq1",
+                           "SaveData02.sav.tmp", "notes.tmpABCDEFG", "a.tmp-_!..."}) {
+    WriteNative(std::string("save/") + name, "x");
+  }
+  std::filesystem::create_symlink(folder_ + "/save/SaveData01.sav",
+                                  folder_ + "/save/link.sav.tmpLINKED");
+  EXPECT_EQ(RemoveStaleTemporaryFiles(GamePath("\\save").c_str()), 2);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/save")) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"SaveData01.sav", "SaveData01.sav.tmpDIRECT",
+                                            "SaveData02.sav.tmp", "a.tmp-_!...",
+                                            "link.sav.tmpLINKED", "notes.tmpABCDEFG"}));
+  EXPECT_EQ(RemoveStaleTemporaryFiles(GamePath("\\missing").c_str()), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(nullptr), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/paths.h"
 #include "platform/runner.h"
 
 namespace {
@@ -145,6 +146,41 @@ TEST_F(IniTest, HugeLinesDoNotHideTheKeysAfterThem) {
   EXPECT_EQ(Read("S", "huge"), std::string(255, 'h'));
   EXPECT_EQ(Read("S", "after"), "ok");
   EXPECT_EQ(Read("S", "last"), "yes");
+}
+
+// Reading every key of a large file must not read and split it again for each key.
+TEST_F(IniTest, FileIsReadOnceForManyKeysAndAgainWhenItChanges) {
+  std::string big = "[Config]\r\n";
+  for (int i = 0; i < 20000; ++i) big += "; padding line " + std::to_string(i) + "\r\n";
+  for (int key = 0; key < 13; ++key) {
+    big += "k" + std::to_string(key) + "=" + std::to_string(key) + "\r\n";
+  }
+  WriteIni(big);
+  const long before = platform::IniFileReads();
+  for (int key = 0; key < 13; ++key) {
+    EXPECT_EQ(Read("Config", ("k" + std::to_string(key)).c_str()), std::to_string(key));
+  }
+  EXPECT_EQ(platform::IniFileReads() - before, 1);
+
+  WriteIni("[Config]\nk0=changed\n");  // another size: seen at once
+  EXPECT_EQ(Read("Config", "k0"), "changed");
+  ASSERT_EQ(Write("Config", "k0", "written"), 1);
+  EXPECT_EQ(Read("Config", "k0"), "written");
+  WriteIni("[Config]\nk0=rewrite\n");  // same size as the last file, perhaps the same tick
+  platform::UseHeadlessBackend(true);
+  ReadPadState(kPadKeyAndPad1);         // a frame passes
+  EXPECT_EQ(Read("Config", "k0"), "rewrite");
+  EXPECT_EQ(platform::IniFileReads() - before, 4);
+}
+
+// What is kept is bounded: a file far larger than any settings file reads as defaults and is
+// never rewritten, so it is not lost either.
+TEST_F(IniTest, HugeFilesReadAsDefaultsAndAreKept) {
+  const std::string huge = "[Config]\nk=1\n" + std::string(2 * 1024 * 1024, ';') + "\n";
+  WriteIni(huge);
+  EXPECT_EQ(Read("Config", "k"), "def");
+  EXPECT_EQ(Write("Config", "k", "2"), 0);
+  EXPECT_EQ(IniBytes(), huge);
 }
 
 TEST_F(IniTest, WritesInPlaceKeepingEveryOtherByte) {

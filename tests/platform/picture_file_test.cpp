@@ -85,6 +85,18 @@ Bytes PngHeader(uint32_t width, uint32_t height, int depth, int colourType, int 
   return png;
 }
 
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// An IDAT chunk of zeros: pixel data too short for any picture of a claimed size.
+Bytes Idat(size_t bytes) {
+  Bytes chunk;
+  PutChunk(&chunk, "IDAT", Bytes(bytes, 0));
+  return chunk;
+}
+
 // rows: the packed bytes of each row, without the filter byte.
 Bytes PngFile(int width, int height, int depth, int colourType, const std::vector<Bytes>& rows,
               const std::vector<ExtraChunk>& extra = {}) {
@@ -442,7 +454,11 @@ TEST_F(PictureFile, BadFilesAreRefusedWithoutHarm) {
       {"PNG cut after the header", Prefix(goodPng, 33)},
       {"PNG with a broken header CRC", badCrc},
       {"PNG wider than 16384", PngFile(20000, 1, 8, 0, {Bytes(20000, 0)})},
-      {"PNG of more than 64M pixels", PngHeader(16384, 16384, 8, 0, 0)},
+      {"PNG of more than 8M pixels", PngHeader(4096, 4096, 8, 0, 0)},
+      {"PNG wider than 4096", PngFile(4097, 1, 8, 0, {Bytes(4097, 0)})},
+      {"tiny PNG that claims 8192 x 8192", Concat(PngHeader(8192, 8192, 8, 6, 0), Idat(100))},
+      // Within the limits, but no deflate stream packs a megabyte of rows into 100 bytes.
+      {"tiny PNG that claims 4096 x 2048", Concat(PngHeader(4096, 2048, 1, 0, 0), Idat(100))},
       {"BMP wider than 16384", BmpFile(wide)},
       {"BMP as tall as an int allows", BmpFile(tallest)},
       {"BMP of 16 bits", BmpFile(sixteenBit)},

@@ -47,6 +47,39 @@ TEST(SoundLength, ReadsWavAndMp3AndRefusesOthers) {
   for (const auto& bytes : refused) EXPECT_FALSE(platform::MeasureSoundBytes(bytes, &ms));
 }
 
+std::vector<uint8_t> WithByteRate(std::vector<uint8_t> wav, uint32_t rate) {
+  for (int i = 0; i < 4; ++i) wav[28 + i] = static_cast<uint8_t>(rate >> (8 * i));
+  return wav;
+}
+
+// A header may claim any length; a blocking sound would hold the game that long.
+TEST(SoundLength, LengthsFromHeadersAreBounded) {
+  const std::vector<uint8_t> second = testfiles::WavBytes(22050, 22050);  // 44100 bytes of data
+  struct Case {
+    const char* name;
+    uint32_t byteRate;
+    bool accepted;
+    int lengthMs;
+  };
+  const Case cases[] = {
+      {"one second", 44100, true, 1000},
+      {"exactly the limit", 441, true, 100000},
+      {"just over the limit", 73, false, 0},   // 604 109 ms
+      {"a byte a second", 1, false, 0},        // 44 100 000 ms
+  };
+  for (const Case& c : cases) {
+    int ms = -1;
+    EXPECT_EQ(platform::MeasureSoundBytes(WithByteRate(second, c.byteRate), &ms), c.accepted)
+        << c.name;
+    if (c.accepted) EXPECT_EQ(ms, c.lengthMs) << c.name;
+  }
+  int ms = -1;
+  const std::vector<uint8_t> limit = testfiles::WavBytes(22050, 22050 * 2);  // 88200 bytes
+  EXPECT_TRUE(platform::MeasureSoundBytes(WithByteRate(limit, 147), &ms));  // 600 000 ms
+  EXPECT_EQ(ms, platform::kMaxSoundLengthMs);
+  EXPECT_FALSE(platform::MeasureSoundBytes(WithByteRate(limit, 146), &ms));
+}
+
 class SilentSound : public testing::Test {
  protected:
   void SetUp() override {
@@ -101,6 +134,21 @@ TEST_F(SilentSound, MissingOrBrokenFilesGiveNoHandleAndBadHandlesDoNothing) {
   EXPECT_EQ(SetSoundVolume(100, 12345), -1);
   EXPECT_EQ(StopSound(-1), -1);
   EXPECT_EQ(DeleteSound(-1), -1);
+}
+
+// The clock passes 2^31 ms while a sound plays: the start plus the length is made in 64 bits.
+TEST_F(SilentSound, SoundsKeepTheirLengthAcrossTheClocksIntRange) {
+  const int jump = LoadSound(GamePath("se_jump01.wav").c_str(), 3, -1);
+  ASSERT_GE(jump, 0);
+  WaitMilliseconds(INT32_MAX - GetMilliseconds() - 200);
+  PlaySound(jump, kPlayBackground, 1);
+  WaitMilliseconds(499);
+  EXPECT_EQ(IsSoundPlaying(jump), 1);
+  WaitMilliseconds(1);
+  EXPECT_EQ(IsSoundPlaying(jump), 0);
+  const int before = GetMilliseconds();
+  PlaySound(jump, kPlayWait, 1);
+  EXPECT_EQ(static_cast<uint32_t>(GetMilliseconds()) - static_cast<uint32_t>(before), 500u);
 }
 
 TEST_F(SilentSound, PlayMusicFileBlocksForTheWholePiece) {

@@ -17,6 +17,7 @@
 #include "savegame/save_file.h"
 #include "scenes/title.h"
 #include "tests/scenes/scene_fixture.h"
+#include "world/map_file.h"
 #include "world/world_state.h"
 
 namespace scene_test {
@@ -105,8 +106,16 @@ void ExpectSameContents(const SaveContents& a, const SaveContents& b, const std:
   EXPECT_EQ(a.playTimeMs, b.playTimeMs) << where;
 }
 
+// The maps the saves below name: a save whose map cannot be loaded is refused.
 class SaveFileTest : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    for (const char* name : {"Main_3-2", "Main_12345", "Main_9-9", "Live_1-1", "[U]Main_3-2"}) {
+      SaveMap(name, MapBuilder());
+    }
+    mapNames.currentMapName = "Main_3-2";
+  }
   std::string SlotFile(int number) const {
     return ReadFile("save/SaveData0" + std::to_string(number) + ".sav");
   }
@@ -195,10 +204,10 @@ TEST_F(SaveFileTest, OnlySlotsOneToThreeAreSaved) {
 
 TEST_F(SaveFileTest, PlayTimeGrowsBetweenSaves) {
   ASSERT_EQ(SaveGame(1), 1);
-  const int first = IntAt(SlotFile(1), 16444 + 1 + 20);
+  const int first = IntAt(SlotFile(1), 16444 + 8 + 1 + 20);  // after "Main_3-2"
   WaitMilliseconds(1000);
   ASSERT_EQ(SaveGame(1), 1);
-  const int second = IntAt(SlotFile(1), 16444 + 1 + 20);
+  const int second = IntAt(SlotFile(1), 16444 + 8 + 1 + 20);
   EXPECT_NEAR(second - first, 1000, 16);
 }
 
@@ -269,10 +278,11 @@ TEST_F(SaveFileTest, MalformedFilesChangeNothing) {
   } cases[] = {
       {"negative name length", withLength(-1), SaveFileStatus::kBadNameLength},
       {"most negative name length", withLength(std::numeric_limits<int>::min()), SaveFileStatus::kBadNameLength},
+      {"name length 129", withLength(129), SaveFileStatus::kBadNameLength},
       {"name length 256", withLength(256), SaveFileStatus::kBadNameLength},
       {"huge name length", withLength(0x7FFFFFFF), SaveFileStatus::kBadNameLength},
-      {"name past the end", withLength(200), SaveFileStatus::kTruncated},
-      {"longest name past the end", withLength(255).substr(0, 16444 + 100),
+      {"name past the end", withLength(100), SaveFileStatus::kTruncated},
+      {"longest name past the end", withLength(128).substr(0, 16444 + 100),
        SaveFileStatus::kTruncated},
       {"empty file", "", SaveFileStatus::kTruncated},
       {"cut in the flag tables", good.substr(0, 5000), SaveFileStatus::kTruncated},
@@ -286,7 +296,19 @@ TEST_F(SaveFileTest, MalformedFilesChangeNothing) {
       {"drive", encoded("C:x"), SaveFileStatus::kBadMapName},
       {"control byte", encoded("Main\n1-1"), SaveFileStatus::kBadMapName},
       {"zero inside", encoded(std::string("Main\0_1-1", 9)), SaveFileStatus::kBadMapName},
+      {"name longer than the map loader takes", encoded(std::string(129, 'a')),
+       SaveFileStatus::kBadNameLength},
+      {"a byte after the sum", good + '\0', SaveFileStatus::kBadSize},
+      {"a save's worth of bytes after the sum", good + good, SaveFileStatus::kBadSize},
+      {"zeros, the size of a save", std::string(16473, '\0'), SaveFileStatus::kZeroFilled},
+      {"zeros, the size of the largest save", std::string(SaveFileSize(kMaxSavedMapName), '\0'),
+       SaveFileStatus::kZeroFilled},
+      {"zeros, longer than any save", std::string(40000, '\0'), SaveFileStatus::kZeroFilled},
+      {"a map that is not there", encoded("Main_8-8"), SaveFileStatus::kMapUnloadable},
+      {"a map file that is damaged", encoded("Broken_1-1"), SaveFileStatus::kMapUnloadable},
+      {"the empty map name", encoded(""), SaveFileStatus::kMapUnloadable},
   };
+  WriteFile("map/Broken_1-1.map", MapBuilder().Bytes().substr(0, 100));
   // The live game: the saved state with changes, so a load of anything would show.
   progress.lifeMax = 999;
   progress.pendingCoins = 12;
@@ -307,7 +329,7 @@ TEST_F(SaveFileTest, RefusesToSaveWhatCouldNotBeLoadedBack) {
   PlayedGame();
   ASSERT_EQ(SaveGame(1), 1);
   const std::string good = SlotFile(1);
-  for (const std::string& name : {std::string("..\\x"), std::string(256, 'a')}) {
+  for (const std::string& name : {std::string("..\\x"), std::string(129, 'a')}) {
     mapNames.currentMapName = name;
     EXPECT_EQ(SaveGame(1), 0);
   }

@@ -112,6 +112,8 @@ class TitleTest : public SceneTest {
 namespace {
 
 TEST_F(TitleTest, ReturnToTitleBuildsEachSlotRowByLoadingIt) {
+  WriteTutorialMap("Main_1-1");
+  SaveSlotWith(1, 200, "Gone_1-1", 64, 64);  // a good file whose map is not there
   SaveSlotWith(2, 160, "Main_1-1", 64, 64);
   WriteFile("save/SaveData03.sav", "damaged");
   title.altMode = 0;
@@ -257,6 +259,22 @@ TEST_F(TitleTest, ContinueLoadsTheSavedMapIntoPlay) {
   EXPECT_EQ(shell.pendingFade, 2);  // held back one frame: play fades in after drawing once
   EXPECT_EQ(playerLatches.shot, 1);
   EXPECT_EQ(title.pictures.sky, -1);  // the title's pictures are gone
+}
+
+// A save naming a map that cannot be loaded would drop the player into an empty field, falling
+// for ever: the slot is refused like a damaged one, and its file is kept as it is.
+TEST_F(TitleTest, ContinueOnASlotWhoseMapCannotLoadStartsTheOpeningAndKeepsTheFile) {
+  WriteTutorialMap("Test_1-1");
+  SaveSlotWith(2, 176, "Test_1-1", 200, 1300);
+  std::filesystem::remove(dir_ / "map" / "Test_1-1.map");
+  const std::string saved = ReadFile("save/SaveData02.sav");
+  EnterTitle();
+  EXPECT_EQ(title.slotLine[1], "データ2 [NO DATA]");
+  ChooseSlot(1, 0);
+  EXPECT_EQ(shell.currentScene, kSceneOpening);
+  EXPECT_EQ(saveState.saveSlot, 2);
+  EXPECT_EQ(progress.lifeMax, 128) << "a new game, not the save";
+  EXPECT_EQ(ReadFile("save/SaveData02.sav"), saved);
 }
 
 // "続きから始める" on an empty slot starts a new game in that slot, through the opening.

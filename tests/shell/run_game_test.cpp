@@ -1,5 +1,8 @@
 // The whole run headless: start-up with its logo fades, the title or a debug start, the loop,
 // and the exit code.
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "items/progress.h"
@@ -97,6 +100,36 @@ TEST_F(RunGameTest, RunsWithAnEmptyDirectory) {
   ASSERT_EQ(RunGame(), 0);
   EXPECT_EQ(firstFrame.calls, 1);
   EXPECT_EQ(music.musicHandle, -1);
+}
+
+// A start directory the game cannot hold must stop it before anything is read or written: with
+// an empty one every path would begin at the filesystem root.
+TEST_F(RunGameTest, StartDirectoryThatDoesNotFitIsRefusedWithAMessage) {
+  for (const size_t length : {259u, 260u, 400u}) {
+    SCOPED_TRACE(length);
+    std::filesystem::path deep = dir_;
+    while (deep.string().size() + 1 < length) {
+      const size_t room = length - deep.string().size() - 1;
+      deep /= std::string(std::min<size_t>(room, 200), 'd');
+    }
+    ASSERT_EQ(deep.string().size(), length);
+    std::filesystem::create_directories(deep / "save");
+    WriteFileBytes(deep, "save/SaveData01.sav.tmpAbCdEf", "left by a kill");
+    platform::SetStartDirectory(deep.string());
+    firstFrame = FirstFrame{};
+    shown_.clear();
+    testing::internal::CaptureStderr();
+    const int exitCode = RunGame();
+    const std::string message = testing::internal::GetCapturedStderr();
+    const bool fits = length < 260;
+    EXPECT_EQ(exitCode, fits ? 0 : -1);
+    EXPECT_EQ(firstFrame.calls, fits ? 1 : 0);
+    EXPECT_EQ(shown_.empty(), !fits) << "nothing is shown before the refusal";
+    EXPECT_EQ(message.find("shorter path") != std::string::npos, !fits) << message;
+    // The start-up clean-up ran only where the game started.
+    EXPECT_EQ(std::filesystem::exists(deep / "save/SaveData01.sav.tmpAbCdEf"), !fits);
+    PlatformEnd();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// What the fuzz targets share: a private start directory in memory-backed storage where a target
+// puts the file it feeds to a loader, and the kit set up headless.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Made once per process: the headless kit with this folder as its start directory and the
+// game's startDirectory read from it. The folders save, map, data, sound and text exist.
+const std::string& StartFolder();
+// Replaces <StartFolder>/<relative> ('/' separated) with the bytes.
+void PutFile(const std::string& relative, std::string_view bytes);
+inline std::string_view Bytes(const uint8_t* data, size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+// A finding that is not a crash: prints what broke and aborts, so that libFuzzer keeps the input.
+[[noreturn]] void Fail(const char* what);
+
+}  // namespace fuzz
