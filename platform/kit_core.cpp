@@ -1,11 +1,14 @@
 // The kit's lifetime, frame presentation, clock, randomness and input, dispatched to the SDL
 // window or to the headless runner (virtual clock, scripted input).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/input_latch.h"
 #include "platform/input_script.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
@@ -19,6 +22,7 @@ struct KitSettings {
   std::string windowTitle;  // Shift-JIS, as the game set it
   int windowed = 1;
   int hardware3D = 1;
+  WindowOptions window;
 };
 
 struct KitState {
@@ -57,7 +61,43 @@ InputFrame NextScriptedFrame() {
 bool HeadlessMode() { return kit.headless; }
 
 void KeepWindowAlive() {
-  if (!kit.headless && kit.initialised && SdlPumpEvents()) kit.windowClosed = true;
+  if (kit.headless || !kit.initialised) return;
+  if (SdlPumpEvents()) kit.windowClosed = true;
+  if (SdlTakeScreenshotRequest()) TakeScreenshot();
+}
+
+void SetWindowOptions(const WindowOptions& options) { settings.window = options; }
+
+bool WindowFullScreen() { return !kit.headless && kit.initialised && SdlFullScreen(); }
+
+void ToggleFullScreen() {
+  if (!kit.headless && kit.initialised) SdlToggleFullScreen();
+}
+
+// The start directory as a native path; "." when it cannot be told.
+static std::string StartFolderNative() {
+  char directory[4096];
+  if (GetCurrentDirectoryA(sizeof directory, directory) == 0) return ".";
+  return NativePath(directory);
+}
+
+std::string ScreenshotFolder() { return StartFolderNative() + "/screenshots"; }
+
+// Play goes on either way: a screenshot is never worth stopping the game for.
+bool TakeScreenshot() {
+  std::string pathOrError;
+  const bool saved =
+      SaveScreenshot(ScreenshotFolder(), LastPresentedFrame(), std::time(nullptr), &pathOrError);
+  if (saved) {
+    std::fprintf(stderr, "screenshot saved: %s\n", pathOrError.c_str());
+  } else {
+    std::fprintf(stderr, "screenshot failed: %s\n", pathOrError.c_str());
+  }
+  return saved;
+}
+
+bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
+  return !kit.headless && kit.initialised && SdlQueueKeyEvent(keyName, down, altHeld);
 }
 
 void UseHeadlessBackend(bool headless) { kit.headless = headless; }
@@ -92,11 +132,16 @@ void SetArchiveKey(const char*) {}  // every game file is a plain file
 int PlatformInit() {
   if (kit.initialised) return 0;
   if (!kit.headless) {
-    const std::string title = platform::SjisToUtf8(settings.windowTitle);
-    if (!platform::SdlOpenWindow(title, settings.windowed == 1, settings.hardware3D == 1)) {
-      return -1;
-    }
+    platform::SdlWindowSetup setup;
+    setup.utf8Title = platform::SjisToUtf8(platform::PackCaption(settings.windowTitle));
+    setup.windowed = settings.windowed == 1;
+    setup.allowGpu = settings.hardware3D == 1;
+    setup.scale = settings.window.scale;
+    setup.integerScale = settings.window.integerScale;
+    setup.startDirectory = platform::StartFolderNative();
+    if (!platform::SdlOpenWindow(setup)) return -1;
   }
+  platform::ClearInputLatch();
   kit.initialised = true;
   kit.windowClosed = false;
   kit.lastRead = {};
@@ -184,12 +229,13 @@ int ReadPadState(int) {
   platform::InputFrame frame;
   if (kit.headless) {
     frame = platform::NextScriptedFrame();
+    frame.padBits |= platform::QueuedHeldButtons() | platform::TakeTappedButtons();
     // Like a real close, a scripted one stays seen until the game next pumps its messages.
     if (frame.close) kit.windowClosed = true;
   } else {
     platform::KeepWindowAlive();
     frame.padBits = platform::SdlPadBits();
-    frame.escape = platform::SdlEscapeDown();
+    frame.escape = platform::SdlEscapeSeen();
     frame.close = kit.windowClosed;
   }
   kit.lastRead = frame;
@@ -201,5 +247,6 @@ int ReadPadState(int) {
 int IsKeyDown(int key) {
   if (key != kKeyEscape) return 0;
   if (kit.headless) return kit.lastRead.escape ? 1 : 0;
+  // An Esc tapped between two looks still counts, once.
   return platform::SdlEscapeDown() ? 1 : 0;
 }
