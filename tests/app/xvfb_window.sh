@@ -33,6 +33,9 @@ for candidate in openbox metacity; do
 done
 if [ -n "$wm" ]; then "$wm" >/dev/null 2>&1 & pids+=($!); sleep 1; fi
 
+# The desktop libraries under SDL (D-Bus, X11) keep memory to the end on purpose; the kit's own
+# leaks are caught by the tests on SDL's dummy driver.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$engine" --root "$work/root" \
   --record "$work/record.txt" 2>"$work/stderr" &
 engine_pid=$!
@@ -75,6 +78,8 @@ for _ in 1 2; do
   for _ in $(seq 50); do kill -0 "$engine_pid" 2>/dev/null || break; sleep 0.1; done
 done
 kill -0 "$engine_pid" 2>/dev/null && fail "Esc at the title did not end the game"
+wait "$engine_pid"; status=$?
+[ "$status" = 0 ] || fail "the game ended with status $status"
 
 taps="$(grep -cE '(^[0-9]+ |\+)D(\+|$)' "$work/record.txt")"
 [ "$taps" = 5 ] || fail "$taps of 5 quick taps reached the game: $(tr '\n' ' ' <"$work/record.txt")"
