@@ -7,6 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libpng-dev libjpeg-dev libfontconfig-dev fonts-ipafont-gothic googletest
           libgtest-dev libbenchmark-dev libmp3lame-dev)
+packages+=(xvfb xdotool)  # the real-window test plays the game on a virtual X server
 
 missing_packages() {
   local missing=()
