@@ -163,18 +163,21 @@ bool AnyGpuDeviceNode() {
 }
 
 // An X server without DRI (Xvfb, most VNC and remote servers) renders OpenGL in software.
-// libX11 is already mapped by SDL's X11 driver; nothing new is loaded to ask.
+// libX11 is already mapped by SDL's X11 driver (RTLD_NOLOAD: nothing new is loaded to ask).
 bool X11ServerLacksDri(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return false;
   using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
-  const auto query = reinterpret_cast<QueryExtension>(dlsym(RTLD_DEFAULT, "XQueryExtension"));
-  if (!query) return false;
+  const auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
   int opcode = 0, event = 0, error = 0;
   void* display = info.info.x11.display;
-  return !query(display, "DRI3", &opcode, &event, &error) &&
-         !query(display, "DRI2", &opcode, &event, &error);
+  const bool lacks = query && !query(display, "DRI3", &opcode, &event, &error) &&
+                     !query(display, "DRI2", &opcode, &event, &error);
+  dlclose(x11);
+  return lacks;
 }
 
 // Decided before any OpenGL library is loaded: mapping Mesa only to learn that it would draw
