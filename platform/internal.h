@@ -38,6 +38,11 @@ void TextShutdown();
 
 // ---- core (kit_core.cpp) ------------------------------------------------------------------------
 bool HeadlessMode();
+// ---- the window's comforts (window_comforts.cpp) -------------------------------------------------
+struct WindowOptions;
+const WindowOptions& CurrentWindowOptions();
+std::string StartFolderNative();  // the start directory as a native path
+
 // Called by blocking waits so that the window stays alive; a close seen here is kept for the
 // next ProcessWindowMessages.
 void KeepWindowAlive();

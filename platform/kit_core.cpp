@@ -1,9 +1,7 @@
 // The kit's lifetime, frame presentation, clock, randomness and input, dispatched to the SDL
 // window or to the headless runner (virtual clock, scripted input).
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,7 +20,6 @@ struct KitSettings {
   std::string windowTitle;  // Shift-JIS, as the game set it
   int windowed = 1;
   int hardware3D = 1;
-  WindowOptions window;
 };
 
 struct KitState {
@@ -61,43 +58,8 @@ InputFrame NextScriptedFrame() {
 bool HeadlessMode() { return kit.headless; }
 
 void KeepWindowAlive() {
-  if (kit.headless || !kit.initialised) return;
-  if (SdlPumpEvents()) kit.windowClosed = true;
-  if (SdlTakeScreenshotRequest()) TakeScreenshot();
-}
-
-void SetWindowOptions(const WindowOptions& options) { settings.window = options; }
-
-bool WindowFullScreen() { return !kit.headless && kit.initialised && SdlFullScreen(); }
-
-void ToggleFullScreen() {
-  if (!kit.headless && kit.initialised) SdlToggleFullScreen();
-}
-
-// The start directory as a native path; "." when it cannot be told.
-static std::string StartFolderNative() {
-  char directory[4096];
-  if (GetCurrentDirectoryA(sizeof directory, directory) == 0) return ".";
-  return NativePath(directory);
-}
-
-std::string ScreenshotFolder() { return StartFolderNative() + "/screenshots"; }
-
-// Play goes on either way: a screenshot is never worth stopping the game for.
-bool TakeScreenshot() {
-  std::string pathOrError;
-  const bool saved =
-      SaveScreenshot(ScreenshotFolder(), LastPresentedFrame(), std::time(nullptr), &pathOrError);
-  if (saved) {
-    std::fprintf(stderr, "screenshot saved: %s\n", pathOrError.c_str());
-  } else {
-    std::fprintf(stderr, "screenshot failed: %s\n", pathOrError.c_str());
-  }
-  return saved;
-}
-
-bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
-  return !kit.headless && kit.initialised && SdlQueueKeyEvent(keyName, down, altHeld);
+  if (!kit.headless && kit.initialised && SdlPumpEvents()) kit.windowClosed = true;
+  if (!kit.headless && kit.initialised && SdlTakeScreenshotRequest()) TakeScreenshot();
 }
 
 void UseHeadlessBackend(bool headless) { kit.headless = headless; }
@@ -136,8 +98,8 @@ int PlatformInit() {
     setup.utf8Title = platform::SjisToUtf8(platform::PackCaption(settings.windowTitle));
     setup.windowed = settings.windowed == 1;
     setup.allowGpu = settings.hardware3D == 1;
-    setup.scale = settings.window.scale;
-    setup.integerScale = settings.window.integerScale;
+    setup.scale = platform::CurrentWindowOptions().scale;
+    setup.integerScale = platform::CurrentWindowOptions().integerScale;
     setup.startDirectory = platform::StartFolderNative();
     if (!platform::SdlOpenWindow(setup)) return -1;
   }

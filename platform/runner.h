@@ -42,9 +42,9 @@ int WindowScaleThatFits(int wanted, int usableWidth, int usableHeight);
 
 // The caption the window shows: the pack's data\caption.txt, else the one given (Shift-JIS).
 std::string PackCaption(const std::string& builtInSjis);
-bool WindowFullScreen();  // false headless
-// Alt+Enter and F11 do this; leaving full screen restores the window's size and place.
-void ToggleFullScreen();
+bool WindowFullScreen();  // Alt+Enter and F11 toggle it; false headless
+// Controller mappings read from gamecontrollerdb.txt files when the window opened.
+int ControllerMappingsAdded();
 
 // ---- screenshots --------------------------------------------------------------------------------
 // "YYYY-MM-DD_HH-MM-SS.png", with "_N" before the extension from the second attempt on.

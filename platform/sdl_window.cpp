@@ -47,6 +47,7 @@ struct Window {
   // Enter that toggled full screen together with Alt is no button until it is let go.
   bool enterSwallowed = false;
   bool screenshotRequested = false;
+  int mappingsAdded = 0;  // from gamecontrollerdb.txt files
   Clock::time_point start = Clock::now();
 };
 Window sdl;
@@ -104,9 +105,12 @@ void LoadControllerMappings(const std::string& startDirectory) {
     const std::string path = folder + "gamecontrollerdb.txt";
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) continue;
-    if (SDL_GameControllerAddMappingsFromFile(path.c_str()) < 0) {
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0) {
       std::fprintf(stderr, "cannot read the controller mappings %s: %s\n", path.c_str(),
                    SDL_GetError());
+    } else {
+      sdl.mappingsAdded += added;
     }
   }
 }
@@ -415,6 +419,8 @@ bool SdlTakeScreenshotRequest() {
   sdl.screenshotRequested = false;
   return requested;
 }
+
+int SdlControllerMappingsAdded() { return sdl.mappingsAdded; }
 
 bool SdlFullScreen() {
   return sdl.window && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;

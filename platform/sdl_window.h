@@ -24,6 +24,7 @@ int SdlPadBits();                          // held now, plus what was tapped sin
 bool SdlEscapeDown();                      // held now, or tapped since the last call
 bool SdlEscapeSeen();                      // the same, without forgetting the tap
 bool SdlTakeScreenshotRequest();           // F12 since the last call
+int SdlControllerMappingsAdded();
 bool SdlFullScreen();
 void SdlToggleFullScreen();
 bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld);

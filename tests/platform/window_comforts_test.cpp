@@ -321,3 +321,45 @@ TEST_F(DummyWindow, F12SavesAScreenshotAndEscTapIsSeenOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pad SDL cannot know: its mapping comes only from the file.
+constexpr const char* kMappingLine =
+    "03000000de2800001234000001000000,Made-up Test Pad,a:b0,b:b1,x:b2,y:b3,"
+    "dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,platform:Linux,\n";
+
+class ControllerMappings : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    folder_ = testfiles::FreshFolder("pads");
+    platform::SetStartDirectory(folder_.string());
+    platform::UseHeadlessBackend(false);
+  }
+  void TearDown() override {
+    PlatformEnd();
+    platform::UseHeadlessBackend(true);
+    platform::SetStartDirectory("");
+  }
+  int MappingsAfterOpening() {
+    if (PlatformInit() != 0) return -1;
+    const int added = platform::ControllerMappingsAdded();
+    PlatformEnd();
+    return added;
+  }
+  fs::path folder_;
+};
+
+TEST_F(ControllerMappings, AFileInTheStartDirectoryIsLoadedAndABadOneIsHarmless) {
+  const int without = MappingsAfterOpening();
+  if (without < 0) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  EXPECT_EQ(without, 0);
+  std::ofstream(folder_ / "gamecontrollerdb.txt") << "# comment\n" << kMappingLine;
+  EXPECT_EQ(MappingsAfterOpening(), 1);
+  std::ofstream(folder_ / "gamecontrollerdb.txt") << "not a mapping\n\x01\x02,,,\n";
+  EXPECT_EQ(MappingsAfterOpening(), 0);
+}
+
+}  // namespace
