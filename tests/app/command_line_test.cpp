@@ -31,10 +31,12 @@ struct Outcome {
   std::string err;
 };
 
+// Output files per test: ctest runs the tests of this program side by side.
 Outcome RunEngine(const std::string& args) {
+  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
   const fs::path dir = fs::path(testing::TempDir());
-  const fs::path out = dir / "engine_cli_out.txt";
-  const fs::path err = dir / "engine_cli_err.txt";
+  const fs::path out = dir / ("engine_cli_" + test + "_out.txt");
+  const fs::path err = dir / ("engine_cli_" + test + "_err.txt");
   const std::string command = std::string(ENGINE_BINARY_DIR) + "/engine " + args + " >" +
                               out.string() + " 2>" + err.string();
   const int status = std::system(command.c_str());
