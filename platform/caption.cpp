@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/paths.h"
 #include "platform/runner.h"
 
 namespace platform {
@@ -18,6 +19,17 @@ std::string TrimmedLine(std::string line) {
   size_t start = 0;
   while (start < line.size() && blank(line[start])) ++start;
   return line.substr(start);
+}
+
+// A caption cut at the buffer's end may end in half a double-byte character.
+std::string WholeCharacters(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t length = SjisCharLength(text, at);
+    if (length == 1 && IsSjisLeadByte(static_cast<unsigned char>(text[at]))) break;
+    at += length;
+  }
+  return text.substr(0, at);
 }
 
 bool HasControlCharacters(const std::string& text) {
@@ -39,7 +51,7 @@ std::string PackCaption(const std::string& builtInSjis) {
   const int length = ReadFileLine(line, sizeof line, file);
   CloseFile(file);
   if (length <= 0) return builtInSjis;
-  const std::string caption = TrimmedLine(line);
+  const std::string caption = TrimmedLine(WholeCharacters(line));
   if (caption.empty() || HasControlCharacters(caption)) return builtInSjis;
   return caption;
 }

@@ -220,6 +220,9 @@ TEST_F(HeadlessComforts, CaptionComesFromThePackOrStaysBuiltIn) {
       {"   \n", builtIn},
       {"\n四宝の迷宮\n", builtIn},  // only the first line names the game
       {std::string("ab\x01" "cd"), builtIn},
+      // Longer than 255 bytes: cut there, never inside a double-byte character.
+      {std::string(254, 'a') + "あい", std::string(254, 'a')},
+      {std::string(253, 'a') + "あい", std::string(253, 'a') + "あ"},
   };
   for (const Case& c : cases) {
     std::ofstream(folder_ / "data" / "caption.txt", std::ios::binary) << c.file;
