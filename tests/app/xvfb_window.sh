@@ -47,8 +47,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window appeared"
-sleep 2  # past the logo, into the title's scene loop
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 3  # past the logo, into the title's scene loop
+# Keys go to the focused window: a tap sent before the focus arrives reaches nobody.
+for _ in $(seq 50); do
+  xdotool windowfocus "$window" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window never got the focus"
+sleep 0.5
 
 name="$(xdotool getwindowname "$window")"
 [ "$name" = "Window test caption" ] || fail "the caption is '$name', not the pack's"
