@@ -11,11 +11,15 @@ int main(int argc, char** argv) {
   RunnerOptions options;
   std::string error;
   if (!ParseRunnerOptions(args, &options, &error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), RunnerUsage());
+    std::fprintf(stderr, "engine: %s (see engine --help)\n", error.c_str());
     return 2;
   }
   if (options.help) {
     std::printf("%s", RunnerUsage());
+    return 0;
+  }
+  if (options.version) {
+    std::printf("engine %s\n", EngineVersion());
     return 0;
   }
   return RunWithOptions(options);

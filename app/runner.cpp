@@ -92,6 +92,21 @@ bool MakeDumpFolders() {
   return true;
 }
 
+}  // namespace
+
+// Players who want every pixel the same size say so once in config.ini; the game writes that
+// file key by key, so the line stays when the configuration window saves.
+bool ConfigAsksIntegerScale() {
+  char directory[4096];
+  if (GetCurrentDirectoryA(sizeof directory, directory) == 0) return false;
+  const std::string path = std::string(directory) + "\\save\\config.ini";
+  char value[256] = {};
+  GetPrivateProfileStringA("Config", "IntegerScale", "0", value, sizeof value, path.c_str());
+  return std::strtol(value, nullptr, 10) == 1;
+}
+
+namespace {
+
 // <chrono> cannot be included here: its "µs" does not exist in the game's Shift-JIS charset.
 uint32_t SeedFromClock() {
   timespec now{};
@@ -121,6 +136,10 @@ int RunWithOptions(const RunnerOptions& options) {
     platform::SetStartDirectory(root.lexically_normal().string());
   }
   platform::UseHeadlessBackend(options.headless);
+  platform::WindowOptions window;
+  window.scale = options.windowScale;
+  window.integerScale = options.integerScale || ConfigAsksIntegerScale();
+  platform::SetWindowOptions(window);
   SeedRandom(options.seedGiven ? options.seed : (options.headless ? 0 : SeedFromClock()));
   platform::RecordInputTo(options.record);
   platform::SetInputReadHook(OnInputRead);

@@ -6,3 +6,6 @@
 
 // Returns the process exit code.
 int RunWithOptions(const RunnerOptions& options);
+
+// IntegerScale=1 under [Config] in save/config.ini of the start directory.
+bool ConfigAsksIntegerScale();

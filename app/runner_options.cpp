@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr long kMaxWindowScale = 8;
+
 bool ParseCount(const std::string& text, long* value) {
   if (text.empty() || text.size() > 12) return false;
   for (const char c : text) {
@@ -18,10 +20,43 @@ bool ParseCount(const std::string& text, long* value) {
 
 }  // namespace
 
+#ifndef ENGINE_VERSION
+#define ENGINE_VERSION "0.0.0"
+#endif
+
+const char* EngineVersion() { return ENGINE_VERSION; }
+
 const char* RunnerUsage() {
-  return "usage: engine [--headless] [--root DIR] [--input FILE] [--seed N] [--frames N]\n"
-         "              [--dump-state FILE] [--dump-frame FILE] [--dump-every K DIR]\n"
-         "              [--dump-state-every K DIR] [--record FILE]\n";
+  return "usage: engine [OPTION]...\n"
+         "\n"
+         "Window:\n"
+         "  --root DIR               start directory with data/ sound/ map/ text/ (default: .)\n"
+         "  --scale N                open the window at N x 640 x 480 (1-8; smaller if the\n"
+         "                           desktop has no room)\n"
+         "  --integer-scale          scale by whole numbers only, black bars around\n"
+         "                           (also IntegerScale=1 under [Config] in save/config.ini)\n"
+         "  --record FILE            write the input of the whole game as a script\n"
+         "  --seed N                 random seed (default: from the clock)\n"
+         "\n"
+         "Headless runner:\n"
+         "  --headless               no window, no audio device, a virtual clock\n"
+         "  --input FILE             input script of `COUNT TOKENS` lines\n"
+         "  --frames N               stop after N whole frames\n"
+         "  --dump-state FILE        at the stop, write the game state as JSON\n"
+         "  --dump-frame FILE        at the stop, write the last frame as PNG\n"
+         "  --dump-every K DIR       write every K-th frame as DIR/NNNNNN.png\n"
+         "  --dump-state-every K DIR write the state at every K-th input read\n"
+         "\n"
+         "  --help                   this text\n"
+         "  --version                the engine's version\n"
+         "\n"
+         "Controls (which button does what is set in the game's configuration window):\n"
+         "  arrow keys / d-pad, left stick   directions\n"
+         "  Z X C A S D Q W Space Enter      buttons 0-9\n"
+         "  pad: A B X Y LB RB Back Start LT RT   buttons 0-9\n"
+         "  Esc                              leave to the title; at the title, quit\n"
+         "  Alt+Enter or F11                 full screen on and off\n"
+         "  F12                              screenshot into screenshots/\n";
 }
 
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
@@ -51,6 +86,14 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       options->headless = true;
     } else if (arg == "--help" || arg == "-h") {
       options->help = true;
+    } else if (arg == "--version") {
+      options->version = true;
+    } else if (arg == "--integer-scale") {
+      options->integerScale = true;
+    } else if (arg == "--scale") {
+      ok = count(&number) && number >= 1 && number <= kMaxWindowScale;
+      if (!ok && error->empty()) *error = "--scale needs a whole number from 1 to 8";
+      options->windowScale = static_cast<int>(number);
     } else if (arg == "--root") {
       ok = value(&options->root);
     } else if (arg == "--input") {
@@ -73,7 +116,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
     } else if (arg == "--record") {
       ok = value(&options->record);
     } else {
-      *error = "unknown option " + arg;
+      *error = "unknown option '" + arg + "'";
       return false;
     }
     if (!ok) return false;

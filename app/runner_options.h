@@ -1,5 +1,5 @@
-// The command line of the game executable: the backend, the start directory and the headless
-// runner's input, stop and dumps.
+// The command line of the game executable: the backend, the start directory, the window's
+// size and scaling, and the headless runner's input, stop and dumps.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@
 struct RunnerOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
+  int windowScale = 1;        // the window opens at windowScale x 640 x 480
+  bool integerScale = false;  // whole-number scales only (config.ini can ask for it too)
   std::string root;           // start directory; empty = the current directory
   std::string inputScript;    // file of `COUNT TOKENS` lines
   bool seedGiven = false;
@@ -23,7 +26,8 @@ struct RunnerOptions {
   std::string record;
 };
 
-// False with a message for a bad command line.
+// False with a one-line message for a bad command line.
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
                         std::string* error);
-const char* RunnerUsage();
+const char* RunnerUsage();  // the options and the controls, for --help
+const char* EngineVersion();

@@ -42,6 +42,11 @@ bool HeadlessMode();
 // The kit clock in 64 bits (the virtual clock headless, else the real one): sums of a start
 // time and a length are made here, never in the game's int.
 int64_t ClockMs();
+// ---- the window's comforts (window_comforts.cpp) -------------------------------------------------
+struct WindowOptions;
+const WindowOptions& CurrentWindowOptions();
+std::string StartFolderNative();  // the start directory as a native path
+
 // Called by blocking waits so that the window stays alive; a close seen here is kept for the
 // next ProcessWindowMessages.
 void KeepWindowAlive();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input_latch.h"
 #include "platform/input_script.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
@@ -61,6 +62,7 @@ int64_t ClockMs() { return kit.headless ? kit.virtualClockMs : SdlMilliseconds()
 
 void KeepWindowAlive() {
   if (!kit.headless && kit.initialised && SdlPumpEvents()) kit.windowClosed = true;
+  if (!kit.headless && kit.initialised && SdlTakeScreenshotRequest()) TakeScreenshot();
 }
 
 void UseHeadlessBackend(bool headless) { kit.headless = headless; }
@@ -95,11 +97,16 @@ void SetArchiveKey(const char*) {}  // every game file is a plain file
 int PlatformInit() {
   if (kit.initialised) return 0;
   if (!kit.headless) {
-    const std::string title = platform::SjisToUtf8(settings.windowTitle);
-    if (!platform::SdlOpenWindow(title, settings.windowed == 1, settings.hardware3D == 1)) {
-      return -1;
-    }
+    platform::SdlWindowSetup setup;
+    setup.utf8Title = platform::SjisToUtf8(platform::PackCaption(settings.windowTitle));
+    setup.windowed = settings.windowed == 1;
+    setup.allowGpu = settings.hardware3D == 1;
+    setup.scale = platform::CurrentWindowOptions().scale;
+    setup.integerScale = platform::CurrentWindowOptions().integerScale;
+    setup.startDirectory = platform::StartFolderNative();
+    if (!platform::SdlOpenWindow(setup)) return -1;
   }
+  platform::ClearInputLatch();
   kit.initialised = true;
   kit.windowClosed = false;
   kit.lastRead = {};
@@ -190,12 +197,13 @@ int ReadPadState(int) {
   platform::InputFrame frame;
   if (kit.headless) {
     frame = platform::NextScriptedFrame();
+    frame.padBits |= platform::QueuedHeldButtons() | platform::TakeTappedButtons();
     // Like a real close, a scripted one stays seen until the game next pumps its messages.
     if (frame.close) kit.windowClosed = true;
   } else {
     platform::KeepWindowAlive();
     frame.padBits = platform::SdlPadBits();
-    frame.escape = platform::SdlEscapeDown();
+    frame.escape = platform::SdlEscapeSeen();
     frame.close = kit.windowClosed;
   }
   kit.lastRead = frame;
@@ -207,5 +215,6 @@ int ReadPadState(int) {
 int IsKeyDown(int key) {
   if (key != kKeyEscape) return 0;
   if (kit.headless) return kit.lastRead.escape ? 1 : 0;
+  // An Esc tapped between two looks still counts, once.
   return platform::SdlEscapeDown() ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,43 @@ void UseHeadlessBackend(bool headless);
 bool IsHeadless();
 // The directory GetCurrentDirectoryA reports (native, UTF-8). Empty: the process's own.
 void SetStartDirectory(const std::string& nativePath);
+
+// ---- the window (before PlatformInit; the headless backend ignores it) ----------------------
+struct WindowOptions {
+  int scale = 1;              // the window opens at scale x 640 x 480 when the desktop has room
+  bool integerScale = false;  // whole-number scales only; the rest of the window stays black
+};
+void SetWindowOptions(const WindowOptions& options);
+
+// Where the frame lands in a window (or full screen) of the given size in pixels.
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+ScreenRect FitFrame(int outputWidth, int outputHeight, bool integerScale);
+// The largest scale up to `wanted` whose window fits the usable desktop; at least 1.
+int WindowScaleThatFits(int wanted, int usableWidth, int usableHeight);
+
+// The caption the window shows: the pack's data\caption.txt, else the one given (Shift-JIS).
+std::string PackCaption(const std::string& builtInSjis);
+bool WindowFullScreen();  // Alt+Enter and F11 toggle it; false headless
+// Controller mappings read from gamecontrollerdb.txt files when the window opened.
+int ControllerMappingsAdded();
+
+// ---- screenshots --------------------------------------------------------------------------------
+// "YYYY-MM-DD_HH-MM-SS.png", with "_N" before the extension from the second attempt on.
+std::string ScreenshotName(const std::tm& local, int attempt);
+// Writes a 640 x 480 frame into the folder (created when missing) under the first free name
+// for `when`, never replacing a file. Gives the path written, or what went wrong.
+bool SaveScreenshot(const std::string& folder, const uint32_t* pixels, std::time_t when,
+                    std::string* pathOrError);
+// The screenshots/ folder beside save/ (native path). F12 in the window saves the last
+// presented frame there and says where on standard error.
+std::string ScreenshotFolder();
+bool TakeScreenshot();
 
 // ---- scripted input ---------------------------------------------------------------------------
 // One frame of input as the script names it.
@@ -36,6 +74,13 @@ bool ParseInputScript(std::string_view text, std::vector<InputLine>* lines, std:
 std::string FormatInputScript(const std::vector<InputLine>& lines);
 // Headless input: each ReadPadState consumes one frame; after the last line nothing is held.
 void SetScriptedInput(std::vector<InputLine> lines);
+
+// Input events between two reads, as a window delivers them. A button that goes down counts as
+// held for the next read even when it is up again by then. Headless, the queued buttons add
+// to the script's; with the SDL window, key names are SDL's ("Z", "Return", "F12") and the
+// events travel through the window's own event queue.
+void QueueButtonEvent(int padBits, bool down);
+bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld);
 
 // Called at every ReadPadState with its 1-based number, before the read takes its frame of
 // input. The headless runner stops and dumps from here.

@@ -1,13 +1,24 @@
-// The SDL window: shows the finished 640 x 480 frame letterboxed at 4:3, reads the keyboard
-// and the first game controller (hot-plugged), and keeps the real clock.
+// The SDL window: shows the finished 640 x 480 frame letterboxed at 4:3 (nearest-neighbour,
+// optionally whole-number scales only), toggles full screen on Alt+Enter and F11, asks for
+// screenshots on F12, reads the keyboard and the first game controller (hot-plugged) with
+// quick taps latched, and keeps the real clock.
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
+
+#include "platform/input_latch.h"
+#include "platform/runner.h"
 
 namespace platform {
 namespace {
@@ -16,6 +27,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kStickDeadZone = 12000;   // of 32767: ignores a resting stick's drift
 constexpr int kTriggerThreshold = 16000;
+constexpr int kEnterButtonBit = 0x10 << 9;
 // The last stretch before a frame deadline is spun, not slept: a sleep may overshoot by a
 // fraction of a millisecond, a spin this short costs a few percent of one core.
 constexpr std::chrono::microseconds kSpin{500};
@@ -27,6 +39,15 @@ struct Window {
   SDL_Texture* texture = nullptr;
   SDL_GameController* controller = nullptr;
   bool closed = false;
+  bool integerScale = false;
+  int scale = 1;
+  // The windowed place to come back to from full screen; unknown when the game started full.
+  bool windowedPlaceKnown = false;
+  SDL_Rect windowedPlace{};
+  // Enter that toggled full screen together with Alt is no button until it is let go.
+  bool enterSwallowed = false;
+  bool screenshotRequested = false;
+  int mappingsAdded = 0;  // from gamecontrollerdb.txt files
   Clock::time_point start = Clock::now();
 };
 Window sdl;
@@ -36,11 +57,63 @@ constexpr SDL_Scancode kButtonKeys[10] = {
     SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C,     SDL_SCANCODE_A, SDL_SCANCODE_S,
     SDL_SCANCODE_D, SDL_SCANCODE_Q, SDL_SCANCODE_W,     SDL_SCANCODE_SPACE,
     SDL_SCANCODE_RETURN};
+constexpr SDL_Scancode kDirectionKeys[4] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
+                                            SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP};
 constexpr SDL_GameControllerButton kButtonPad[8] = {
     SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
     SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
     SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
     SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START};
+constexpr SDL_GameControllerButton kDirectionPad[4] = {
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP};
+
+int KeyBit(SDL_Scancode key) {
+  for (int n = 0; n < 4; ++n) {
+    if (kDirectionKeys[n] == key) return 1 << n;
+  }
+  for (int n = 0; n < 10; ++n) {
+    if (kButtonKeys[n] == key) return 0x10 << n;
+  }
+  return 0;
+}
+
+int PadButtonBit(int button) {
+  for (int n = 0; n < 4; ++n) {
+    if (kDirectionPad[n] == button) return 1 << n;
+  }
+  for (int n = 0; n < 8; ++n) {
+    if (kButtonPad[n] == button) return 0x10 << n;
+  }
+  return 0;
+}
+
+// ---- controllers ------------------------------------------------------------------------------
+
+// Mappings for pads SDL does not know, from a gamecontrollerdb.txt beside the program or in the
+// start directory (the second may refine the first).
+void LoadControllerMappings(const std::string& startDirectory) {
+  std::string folders[2];
+  if (char* base = SDL_GetBasePath()) {
+    folders[0] = base;
+    SDL_free(base);
+  }
+  if (!startDirectory.empty()) folders[1] = startDirectory + "/";
+  if (folders[0] == folders[1]) folders[1].clear();
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    const std::string path = folder + "gamecontrollerdb.txt";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) continue;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0) {
+      std::fprintf(stderr, "cannot read the controller mappings %s: %s\n", path.c_str(),
+                   SDL_GetError());
+    } else {
+      sdl.mappingsAdded += added;
+    }
+  }
+}
 
 void OpenFirstController() {
   if (sdl.controller) return;
@@ -52,13 +125,23 @@ void OpenFirstController() {
   }
 }
 
+bool IsOurController(SDL_JoystickID id) {
+  return sdl.controller &&
+         SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl.controller)) == id;
+}
+
 void HandleControllerRemoved(SDL_JoystickID id) {
-  if (!sdl.controller) return;
-  SDL_Joystick* joystick = SDL_GameControllerGetJoystick(sdl.controller);
-  if (SDL_JoystickInstanceID(joystick) != id) return;
+  if (!IsOurController(id)) return;
   SDL_GameControllerClose(sdl.controller);
   sdl.controller = nullptr;
   OpenFirstController();
+}
+
+// ---- renderer -----------------------------------------------------------------------------------
+
+bool NameIsSoftwareGl(const char* name) {
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software Rasterizer"));
 }
 
 // OpenGL drawn by the processor (Mesa's llvmpipe on a machine without a GPU) costs several
@@ -72,13 +155,55 @@ bool IsEmulatedGpu(SDL_Renderer* renderer) {
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (!getString) return false;
   constexpr unsigned kGlRenderer = 0x1F01;
-  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                  std::strstr(name, "Software Rasterizer"));
+  return NameIsSoftwareGl(reinterpret_cast<const char*>(getString(kGlRenderer)));
+}
+
+bool AnyGpuDeviceNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return access("/dev/nvidiactl", R_OK | W_OK) == 0;
+}
+
+// An X server without DRI (Xvfb, most VNC and remote servers) renders OpenGL in software.
+// libX11 is already mapped by SDL's X11 driver (RTLD_NOLOAD: nothing new is loaded to ask).
+bool X11ServerLacksDri(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return false;
+  using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+  const auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+  int opcode = 0, event = 0, error = 0;
+  void* display = info.info.x11.display;
+  const bool lacks = query && !query(display, "DRI3", &opcode, &event, &error) &&
+                     !query(display, "DRI2", &opcode, &event, &error);
+  dlclose(x11);
+  return lacks;
+}
+
+// Decided before any OpenGL library is loaded: mapping Mesa only to learn that it would draw
+// in software costs tens of megabytes of memory that the software present never needs.
+bool GpuWorthTrying(bool allowGpu) {
+  if (!allowGpu) return false;
+  const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced && *forced && std::strcmp(forced, "0") != 0) return false;
+  const char* gallium = std::getenv("GALLIUM_DRIVER");
+  if (gallium && NameIsSoftwareGl(gallium)) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool desktop = driver && (std::strcmp(driver, "x11") == 0 ||
+                                  std::strcmp(driver, "wayland") == 0 ||
+                                  std::strcmp(driver, "kmsdrm") == 0);
+  if (!desktop) return true;  // elsewhere SDL knows best
+  return AnyGpuDeviceNode() && !X11ServerLacksDri(sdl.window);
 }
 
 bool CreateRenderer(bool allowGpu) {
-  if (allowGpu) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (GpuWorthTrying(allowGpu)) {
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+  }
   if (sdl.renderer && IsEmulatedGpu(sdl.renderer)) {
     SDL_DestroyRenderer(sdl.renderer);
     sdl.renderer = nullptr;
@@ -89,10 +214,112 @@ bool CreateRenderer(bool allowGpu) {
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!sdl.renderer) return false;
-  SDL_RenderSetLogicalSize(sdl.renderer, kWidth, kHeight);  // keeps 4:3 with black bars
   sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-  return sdl.texture != nullptr;
+  if (!sdl.texture) return false;
+  SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeNearest);  // crisp pixels at any size
+  return true;
+}
+
+// ---- window size and full screen ----------------------------------------------------------------
+
+int OpeningScale(int wanted) {
+  if (wanted <= 1) return 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int scale = WindowScaleThatFits(wanted, usable.w, usable.h);
+  if (scale < wanted) {
+    std::fprintf(stderr, "the desktop has no room for scale %d; the window opens at scale %d\n",
+                 wanted, scale);
+  }
+  return scale;
+}
+
+void EnterFullScreen() {
+  SDL_GetWindowPosition(sdl.window, &sdl.windowedPlace.x, &sdl.windowedPlace.y);
+  SDL_GetWindowSize(sdl.window, &sdl.windowedPlace.w, &sdl.windowedPlace.h);
+  sdl.windowedPlaceKnown = true;
+  SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void LeaveFullScreen() {
+  SDL_SetWindowFullscreen(sdl.window, 0);
+  if (sdl.windowedPlaceKnown) {
+    SDL_SetWindowSize(sdl.window, sdl.windowedPlace.w, sdl.windowedPlace.h);
+    SDL_SetWindowPosition(sdl.window, sdl.windowedPlace.x, sdl.windowedPlace.y);
+  } else {
+    SDL_SetWindowSize(sdl.window, kWidth * sdl.scale, kHeight * sdl.scale);
+    SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+void HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (code == SDL_SCANCODE_RETURN && (alt || sdl.enterSwallowed)) {
+    sdl.enterSwallowed = true;
+    if (!key.repeat) SdlToggleFullScreen();
+    return;
+  }
+  if (key.repeat) return;
+  if (code == SDL_SCANCODE_F11) {
+    SdlToggleFullScreen();
+  } else if (code == SDL_SCANCODE_F12) {
+    sdl.screenshotRequested = true;
+  } else if (code == SDL_SCANCODE_ESCAPE) {
+    NoteEscapePressed();
+  } else {
+    NoteButtonsPressed(KeyBit(code));
+  }
+}
+
+void HandleAxis(const SDL_ControllerAxisEvent& axis) {
+  if (!IsOurController(axis.which) || axis.value <= kTriggerThreshold) return;
+  if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) NoteButtonsPressed(0x10 << 8);
+  if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) NoteButtonsPressed(0x10 << 9);
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      sdl.closed = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN) sdl.enterSwallowed = false;
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (IsOurController(event.cbutton.which)) NoteButtonsPressed(PadButtonBit(event.cbutton.button));
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      HandleAxis(event.caxis);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenFirstController();
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandleControllerRemoved(event.cdevice.which);
+      break;
+    default:
+      break;
+  }
+}
+
+int PadBitsFromKeyboard() {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  int bits = 0;
+  for (int n = 0; n < 4; ++n) {
+    if (keys[kDirectionKeys[n]]) bits |= 1 << n;
+  }
+  for (int n = 0; n < 10; ++n) {
+    if (keys[kButtonKeys[n]]) bits |= 0x10 << n;
+  }
+  if (sdl.enterSwallowed) bits &= ~kEnterButtonBit;
+  return bits;
 }
 
 int PadBitsFromController() {
@@ -101,14 +328,13 @@ int PadBitsFromController() {
   int bits = 0;
   const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
   const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > kStickDeadZone)
-    bits |= 0x1;
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -kStickDeadZone)
-    bits |= 0x2;
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > kStickDeadZone)
-    bits |= 0x4;
-  if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -kStickDeadZone)
-    bits |= 0x8;
+  for (int n = 0; n < 4; ++n) {
+    if (SDL_GameControllerGetButton(pad, kDirectionPad[n])) bits |= 1 << n;
+  }
+  if (y > kStickDeadZone) bits |= 0x1;
+  if (x < -kStickDeadZone) bits |= 0x2;
+  if (x > kStickDeadZone) bits |= 0x4;
+  if (y < -kStickDeadZone) bits |= 0x8;
   for (int n = 0; n < 8; ++n) {
     if (SDL_GameControllerGetButton(pad, kButtonPad[n])) bits |= 0x10 << n;
   }
@@ -121,22 +347,29 @@ int PadBitsFromController() {
 
 }  // namespace
 
-bool SdlOpenWindow(const std::string& utf8Title, bool windowed, bool allowGpu) {
+bool SdlOpenWindow(const SdlWindowSetup& setup) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // crisp pixels when scaled
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return false;
   }
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  sdl.window = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
-  if (!sdl.window || !CreateRenderer(allowGpu)) {
+  LoadControllerMappings(setup.startDirectory);
+  sdl.integerScale = setup.integerScale;
+  sdl.scale = OpeningScale(setup.scale);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (setup.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  sdl.window = SDL_CreateWindow(setup.utf8Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, kWidth * sdl.scale, kHeight * sdl.scale,
+                                flags);
+  if (!sdl.window || !CreateRenderer(setup.allowGpu)) {
     std::fprintf(stderr, "SDL could not open the window: %s\n", SDL_GetError());
     SdlCloseWindow();
     return false;
   }
+  // Smaller than one game frame the picture would only shrink into a blur.
+  SDL_SetWindowMinimumSize(sdl.window, kWidth / 2, kHeight / 2);
   sdl.closed = false;
   sdl.start = Clock::now();
+  ClearInputLatch();
   OpenFirstController();
   return true;
 }
@@ -147,54 +380,73 @@ void SdlCloseWindow() {
   if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
   if (sdl.window) SDL_DestroyWindow(sdl.window);
   sdl = Window{};
+  ClearInputLatch();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 void SdlPresent(const uint32_t* pixels) {
   if (!sdl.renderer) return;
   SDL_UpdateTexture(sdl.texture, nullptr, pixels, kWidth * 4);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+  const ScreenRect fit = FitFrame(outputWidth, outputHeight, sdl.integerScale);
+  const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
   SDL_RenderPresent(sdl.renderer);
 }
 
 bool SdlPumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        sdl.closed = true;
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        OpenFirstController();
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        HandleControllerRemoved(event.cdevice.which);
-        break;
-      default:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&event)) HandleEvent(event);
   return sdl.closed;
 }
 
-int SdlPadBits() {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  int bits = 0;
-  if (keys[SDL_SCANCODE_DOWN]) bits |= 0x1;
-  if (keys[SDL_SCANCODE_LEFT]) bits |= 0x2;
-  if (keys[SDL_SCANCODE_RIGHT]) bits |= 0x4;
-  if (keys[SDL_SCANCODE_UP]) bits |= 0x8;
-  for (int n = 0; n < 10; ++n) {
-    if (keys[kButtonKeys[n]]) bits |= 0x10 << n;
-  }
-  return bits | PadBitsFromController();
+int SdlPadBits() { return PadBitsFromKeyboard() | PadBitsFromController() | TakeTappedButtons(); }
+
+bool SdlEscapeSeen() {
+  return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0 || EscapeTapped();
 }
 
 bool SdlEscapeDown() {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  return keys[SDL_SCANCODE_ESCAPE] != 0;
+  const bool tapped = TakeEscapeTapped();
+  return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0 || tapped;
+}
+
+bool SdlTakeScreenshotRequest() {
+  const bool requested = sdl.screenshotRequested;
+  sdl.screenshotRequested = false;
+  return requested;
+}
+
+int SdlControllerMappingsAdded() { return sdl.mappingsAdded; }
+
+bool SdlFullScreen() {
+  return sdl.window && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlToggleFullScreen() {
+  if (!sdl.window) return;
+  if (SdlFullScreen()) {
+    LeaveFullScreen();
+  } else {
+    EnterFullScreen();
+  }
+}
+
+bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
+  if (!sdl.window) return false;
+  const SDL_Scancode code = SDL_GetScancodeFromName(keyName.c_str());
+  if (code == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = SDL_GetWindowID(sdl.window);
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = code;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  event.key.keysym.mod = altHeld ? KMOD_LALT : KMOD_NONE;
+  return SDL_PushEvent(&event) == 1;
 }
 
 int SdlMilliseconds() {

@@ -7,12 +7,27 @@
 
 namespace platform {
 
-bool SdlOpenWindow(const std::string& utf8Title, bool windowed, bool allowGpu);
+struct SdlWindowSetup {
+  std::string utf8Title;
+  bool windowed = true;
+  bool allowGpu = true;
+  int scale = 1;
+  bool integerScale = false;
+  std::string startDirectory;  // native; a gamecontrollerdb.txt there is loaded
+};
+
+bool SdlOpenWindow(const SdlWindowSetup& setup);
 void SdlCloseWindow();
 void SdlPresent(const uint32_t* pixels);  // 640 x 480, letterboxed into the window
 bool SdlPumpEvents();                      // true once the window has been closed
-int SdlPadBits();
-bool SdlEscapeDown();
+int SdlPadBits();                          // held now, plus what was tapped since the last call
+bool SdlEscapeDown();                      // held now, or tapped since the last call
+bool SdlEscapeSeen();                      // the same, without forgetting the tap
+bool SdlTakeScreenshotRequest();           // F12 since the last call
+int SdlControllerMappingsAdded();
+bool SdlFullScreen();
+void SdlToggleFullScreen();
+bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld);
 int SdlMilliseconds();
 void SdlSleepUntil(int deadline);
 

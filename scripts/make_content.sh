@@ -12,6 +12,8 @@ fi
 # world generator lays out from the plans in content/world. Skipped while the outputs are newer
 # than every source, the tile layout and mapc itself.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The window caption names the game this pack presents (Shift-JIS, like every text of the pack).
+iconv -f UTF-8 -t CP932 "$root/content/caption.txt" >"$run_dir/data/caption.txt"
 mapc="$build_dir/mapc"
 stamp="$run_dir/map/.mapc-stamp"
 if [ ! -x "$mapc" ]; then

@@ -7,7 +7,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libpng-dev libjpeg-dev libfontconfig-dev fonts-ipafont-gothic googletest
           libgtest-dev libbenchmark-dev libmp3lame-dev clang-14 libclang-rt-14-dev
-          xvfb xdotool libx11-dev libxtst6)
+          libx11-dev libxtst6)
+packages+=(xvfb xdotool)  # the real-window tests play the game on a virtual X server
 
 missing_packages() {
   local missing=()

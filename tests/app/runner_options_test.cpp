@@ -30,16 +30,73 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_EQ(o.record, "rec.txt");
 }
 
-TEST(RunnerOptions, RefusesBadCommandLines) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},          {"--frames", "-3"},      {"--frames", "12x"},
-      {"--seed", "4294967296"}, {"--dump-every", "0", "dir"}, {"--dump-every", "5"},
-      {"--bogus"},           {"--dump-state-every", "x", "d"}};
-  for (const auto& args : bad) {
+TEST(RunnerOptions, ReadsTheWindowOptionsHelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    int scale;
+    bool integer, help, version;
+  };
+  const Case cases[] = {
+      {{}, 1, false, false, false},
+      {{"--scale", "1"}, 1, false, false, false},
+      {{"--scale", "3", "--integer-scale"}, 3, true, false, false},
+      {{"--scale", "8"}, 8, false, false, false},
+      {{"--integer-scale"}, 1, true, false, false},
+      {{"--help"}, 1, false, true, false},
+      {{"-h"}, 1, false, true, false},
+      {{"--version"}, 1, false, false, true},
+      {{"--scale", "2", "--scale", "4"}, 4, false, false, false},  // the last one counts
+  };
+  for (const Case& c : cases) {
     RunnerOptions o;
     std::string error;
-    EXPECT_FALSE(ParseRunnerOptions(args, &o, &error)) << args[0];
-    EXPECT_FALSE(error.empty()) << args[0];
+    ASSERT_TRUE(ParseRunnerOptions(c.args, &o, &error)) << error;
+    EXPECT_EQ(o.windowScale, c.scale) << testing::PrintToString(c.args);
+    EXPECT_EQ(o.integerScale, c.integer) << testing::PrintToString(c.args);
+    EXPECT_EQ(o.help, c.help) << testing::PrintToString(c.args);
+    EXPECT_EQ(o.version, c.version) << testing::PrintToString(c.args);
+  }
+}
+
+TEST(RunnerOptions, RefusesBadCommandLinesWithOneLineThatNamesTheFault) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // the error must mention this
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames"},
+      {{"--frames", "-3"}, "-3"},
+      {{"--frames", "12x"}, "12x"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--dump-every", "0", "dir"}, "K"},
+      {{"--dump-every", "5"}, "--dump-every"},
+      {{"--bogus"}, "--bogus"},
+      {{"--dump-state-every", "x", "d"}, "x"},
+      {{"--scale"}, "--scale"},
+      {{"--scale", "0"}, "1 to 8"},
+      {{"--scale", "9"}, "1 to 8"},
+      {{"--scale", "2.5"}, "2.5"},
+      {{"--scale", "99999999999999"}, "--scale"},
+      {{"--integer-scale=1"}, "--integer-scale=1"},
+      {{"--headless", "extra"}, "extra"},
+  };
+  for (const Case& c : cases) {
+    RunnerOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseRunnerOptions(c.args, &o, &error)) << testing::PrintToString(c.args);
+    EXPECT_NE(error.find(c.named), std::string::npos)
+        << testing::PrintToString(c.args) << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(RunnerOptions, UsageListsEveryOptionAndTheControls) {
+  const std::string usage = RunnerUsage();
+  for (const char* item :
+       {"--headless", "--root", "--input", "--seed", "--frames", "--dump-state", "--dump-frame",
+        "--dump-every", "--dump-state-every", "--record", "--scale", "--integer-scale", "--help",
+        "--version", "Alt+Enter", "F11", "F12", "Esc", "Z X C A S D Q W Space Enter"}) {
+    EXPECT_NE(usage.find(item), std::string::npos) << item;
   }
 }
 

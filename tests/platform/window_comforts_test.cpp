@@ -1,0 +1,368 @@
+// The window's comforts that need no display: where the frame lands in a window of any size,
+// screenshot names and their refusal to overwrite, latched quick taps, the pack's caption, and
+// the SDL event path (taps, Alt+Enter, F11, F12, Esc) on SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/runner.h"
+#include "tests/platform/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ScreenRect;
+
+constexpr int kButton0 = 0x10;
+constexpr int kButton9 = 0x10 << 9;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// ---- the frame in the window ------------------------------------------------------------------
+
+TEST(FitFrame, KeepsFourThirdsCentredForEveryWindow) {
+  struct Case {
+    int w, h;
+    bool integer;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {640, 480, false, {0, 0, 640, 480}},
+      {640, 480, true, {0, 0, 640, 480}},
+      {1280, 960, true, {0, 0, 1280, 960}},
+      {1920, 1080, false, {240, 0, 1440, 1080}},   // bars left and right
+      {1920, 1080, true, {320, 60, 1280, 960}},    // x2, bars all round
+      {1000, 1000, false, {0, 125, 1000, 750}},    // bars above and below
+      {800, 600, false, {0, 0, 800, 600}},
+      {800, 600, true, {80, 60, 640, 480}},
+      {1279, 959, true, {319, 239, 640, 480}},     // one pixel short of x2 stays x1
+      {2560, 1440, true, {320, 0, 1920, 1440}},    // the height decides: x3
+      {641, 481, false, {0, 0, 641, 480}},         // odd sizes round down, never past the edge
+      {320, 240, true, {0, 0, 320, 240}},          // smaller than x1 shrinks rather than crops
+      {0, 480, false, {}},
+      {640, -1, true, {}},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect got = platform::FitFrame(c.w, c.h, c.integer);
+    EXPECT_EQ(got, c.expected) << c.w << " x " << c.h << (c.integer ? " integer" : "") << ": got "
+                               << got.x << "," << got.y << " " << got.w << " x " << got.h;
+    EXPECT_LE(got.x + got.w, std::max(c.w, 0));
+    EXPECT_LE(got.y + got.h, std::max(c.h, 0));
+  }
+}
+
+TEST(FitFrame, WindowScaleShrinksToTheDesktop) {
+  EXPECT_EQ(platform::WindowScaleThatFits(3, 1920, 1050), 2);
+  EXPECT_EQ(platform::WindowScaleThatFits(2, 1920, 1050), 2);
+  EXPECT_EQ(platform::WindowScaleThatFits(4, 3840, 2160), 4);
+  EXPECT_EQ(platform::WindowScaleThatFits(8, 600, 400), 1) << "never below 1";
+}
+
+// ---- screenshots --------------------------------------------------------------------------------
+
+std::vector<uint32_t> TestFrame() {
+  std::vector<uint32_t> frame(platform::kScreenWidth * platform::kScreenHeight);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u);
+  return frame;
+}
+
+std::time_t SomeLocalTime() {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 2;
+  local.tm_hour = 3;
+  local.tm_min = 4;
+  local.tm_sec = 5;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+TEST(Screenshot, NamesSortByDateAndTimeAndNumberRepeats) {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 31;
+  local.tm_hour = 23;
+  local.tm_min = 59;
+  local.tm_sec = 7;
+  EXPECT_EQ(platform::ScreenshotName(local, 1), "2026-12-31_23-59-07.png");
+  EXPECT_EQ(platform::ScreenshotName(local, 2), "2026-12-31_23-59-07_2.png");
+  EXPECT_EQ(platform::ScreenshotName(local, 12), "2026-12-31_23-59-07_12.png");
+}
+
+TEST(Screenshot, WritesTheFrameAndNeverReplacesAFile) {
+  const fs::path root = testfiles::FreshFolder("shots");
+  const fs::path folder = root / "screenshots";  // made on the first screenshot
+  const std::vector<uint32_t> frame = TestFrame();
+  const fs::path reference = root / "reference.png";
+  ASSERT_TRUE(platform::WritePngFile(reference.string(), frame.data(), 640, 480));
+
+  std::string first, second;
+  ASSERT_TRUE(platform::SaveScreenshot(folder.string(), frame.data(), SomeLocalTime(), &first))
+      << first;
+  EXPECT_EQ(fs::path(first).filename(), "2026-01-02_03-04-05.png");
+  EXPECT_EQ(ReadAll(first), ReadAll(reference));
+
+  // The same second again, and a file of the player's under the third name.
+  std::ofstream(folder / "2026-01-02_03-04-05_3.png") << "mine";
+  const std::vector<uint32_t> black(640 * 480, 0);
+  ASSERT_TRUE(platform::SaveScreenshot(folder.string(), black.data(), SomeLocalTime(), &second));
+  EXPECT_EQ(fs::path(second).filename(), "2026-01-02_03-04-05_2.png");
+  std::string third;
+  ASSERT_TRUE(platform::SaveScreenshot(folder.string(), black.data(), SomeLocalTime(), &third));
+  EXPECT_EQ(fs::path(third).filename(), "2026-01-02_03-04-05_4.png");
+
+  EXPECT_EQ(ReadAll(first), ReadAll(reference)) << "the first screenshot was replaced";
+  EXPECT_EQ(ReadAll(folder / "2026-01-02_03-04-05_3.png"), "mine");
+  EXPECT_EQ(FilesIn(folder).size(), 4u) << "no temporary file is left behind";
+}
+
+TEST(Screenshot, AFailedWriteSaysWhyAndLeavesNothing) {
+  const fs::path root = testfiles::FreshFolder("fail");
+  std::ofstream(root / "screenshots") << "a file where the folder should be";
+  const std::vector<uint32_t> frame = TestFrame();
+  std::string message;
+  EXPECT_FALSE(platform::SaveScreenshot((root / "screenshots").string(), frame.data(),
+                                        SomeLocalTime(), &message));
+  EXPECT_NE(message.find("screenshots"), std::string::npos) << message;
+
+  if (geteuid() != 0) {  // root writes into read-only folders anyway
+    fs::create_directories(root / "locked");
+    chmod((root / "locked").c_str(), 0555);
+    EXPECT_FALSE(platform::SaveScreenshot((root / "locked").string(), frame.data(),
+                                          SomeLocalTime(), &message));
+    EXPECT_TRUE(FilesIn(root / "locked").empty());
+    chmod((root / "locked").c_str(), 0755);
+  }
+}
+
+// ---- headless: queued events and the pack's caption -------------------------------------------
+
+class HeadlessComforts : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = testfiles::FreshFolder("root");
+    platform::SetStartDirectory(folder_.string());
+    platform::UseHeadlessBackend(true);
+    ASSERT_EQ(PlatformInit(), 0);
+  }
+  void TearDown() override {
+    platform::SetScriptedInput({});
+    PlatformEnd();
+    platform::SetStartDirectory("");
+  }
+  fs::path folder_;
+};
+
+TEST_F(HeadlessComforts, ATapBetweenTwoReadsCountsAsHeldForTheNextReadOnly) {
+  std::vector<platform::InputLine> script;
+  std::string error;
+  ASSERT_TRUE(platform::ParseInputScript("10 R\n", &script, &error)) << error;
+  platform::SetScriptedInput(script);
+
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4);
+  platform::QueueButtonEvent(kButton0, true);
+  platform::QueueButtonEvent(kButton0, false);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4 | kButton0) << "the tap was lost";
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4) << "a tap counts for one read only";
+
+  // Held across reads: exactly as long as it is down, and a tap while held changes nothing.
+  platform::QueueButtonEvent(kButton9, true);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4 | kButton9);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4 | kButton9);
+  platform::QueueButtonEvent(kButton9, false);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4);
+
+  // Two taps of different buttons between the same two reads both count.
+  platform::QueueButtonEvent(kButton0, true);
+  platform::QueueButtonEvent(kButton0, false);
+  platform::QueueButtonEvent(0x8, true);
+  platform::QueueButtonEvent(0x8, false);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4 | 0x8 | kButton0);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0x4);
+}
+
+TEST_F(HeadlessComforts, CaptionComesFromThePackOrStaysBuiltIn) {
+  const std::string builtIn = "組み込みの題";
+  EXPECT_EQ(platform::PackCaption(builtIn), builtIn) << "no file";
+
+  fs::create_directories(folder_ / "data");
+  struct Case {
+    std::string file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"四宝の迷宮\r\n二行目\r\n", "四宝の迷宮"},
+      {"  Labyrinth  \n", "Labyrinth"},
+      {"", builtIn},
+      {"   \n", builtIn},
+      {"\n四宝の迷宮\n", builtIn},  // only the first line names the game
+      {std::string("ab\x01" "cd"), builtIn},
+      // Longer than 255 bytes: cut there, never inside a double-byte character.
+      {std::string(254, 'a') + "あい", std::string(254, 'a')},
+      {std::string(253, 'a') + "あい", std::string(253, 'a') + "あ"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder_ / "data" / "caption.txt", std::ios::binary) << c.file;
+    EXPECT_EQ(platform::PackCaption(builtIn), c.expected) << c.file;
+  }
+  // A folder under the name is no caption.
+  fs::remove(folder_ / "data" / "caption.txt");
+  fs::create_directories(folder_ / "data" / "caption.txt");
+  EXPECT_EQ(platform::PackCaption(builtIn), builtIn);
+}
+
+TEST_F(HeadlessComforts, TakeScreenshotWritesThePresentedFrameBesideSave) {
+  DrawRectangle(10, 20, 300, 200, RgbColor(200, 40, 90), 1);
+  FlipScreen();
+  ClearScreen();  // the back buffer is not what was presented
+  ASSERT_TRUE(platform::TakeScreenshot());
+  const std::vector<fs::path> shots = FilesIn(folder_ / "screenshots");
+  ASSERT_EQ(shots.size(), 1u);
+  const fs::path dumped = folder_ / "dump.png";
+  ASSERT_TRUE(platform::WritePngFile(dumped.string(), platform::LastPresentedFrame(), 640, 480));
+  EXPECT_EQ(ReadAll(shots[0]), ReadAll(dumped)) << "not the frame --dump-frame writes";
+}
+
+// ---- the SDL event path, on SDL's dummy video driver ------------------------------------------
+
+class DummyWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    folder_ = testfiles::FreshFolder("window");
+    platform::SetStartDirectory(folder_.string());
+    platform::UseHeadlessBackend(false);
+    ChangeWindowMode(1);
+    if (PlatformInit() != 0) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  }
+  void TearDown() override {
+    PlatformEnd();
+    platform::UseHeadlessBackend(true);
+    platform::SetStartDirectory("");
+  }
+  static void Tap(const char* key, bool alt = false) {
+    ASSERT_TRUE(platform::QueueKeyEvent(key, true, alt)) << key;
+    ASSERT_TRUE(platform::QueueKeyEvent(key, false, alt)) << key;
+  }
+  fs::path folder_;
+};
+
+TEST_F(DummyWindow, KeyTapsBetweenReadsAreSeenOnce) {
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+  struct Case {
+    const char* key;
+    int bits;
+  };
+  const Case cases[] = {{"Z", kButton0}, {"Return", kButton9}, {"Space", 0x10 << 8},
+                        {"Up", 0x8},     {"Left", 0x2},        {"P", 0}};
+  for (const Case& c : cases) {
+    Tap(c.key);
+    EXPECT_EQ(ReadPadState(kPadKeyAndPad1), c.bits) << c.key;
+    EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0) << c.key << " stayed down";
+  }
+}
+
+TEST_F(DummyWindow, AltEnterAndF11ToggleFullScreenAndAltEnterIsNoButton) {
+  EXPECT_FALSE(platform::WindowFullScreen());
+  Tap("Return", true);
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0) << "Alt+Enter reached the game as button 9";
+  EXPECT_TRUE(platform::WindowFullScreen());
+  Tap("F11");
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+  EXPECT_FALSE(platform::WindowFullScreen());
+
+  // Enter pressed with Alt stays no button until let go, even if Alt is let go first.
+  ASSERT_TRUE(platform::QueueKeyEvent("Return", true, true));
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+  ASSERT_TRUE(platform::QueueKeyEvent("Return", true, false));  // key repeat without Alt
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+  ASSERT_TRUE(platform::QueueKeyEvent("Return", false, false));
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+  Tap("Return");
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), kButton9) << "plain Enter is button 9 again";
+}
+
+TEST_F(DummyWindow, F12SavesAScreenshotAndEscTapIsSeenOnce) {
+  DrawRectangle(0, 0, 320, 240, RgbColor(255, 255, 0), 1);
+  FlipScreen();
+  Tap("F12");
+  EXPECT_EQ(ProcessWindowMessages(), 0);
+  const std::vector<fs::path> shots = FilesIn(folder_ / "screenshots");
+  ASSERT_EQ(shots.size(), 1u);
+  const fs::path dumped = folder_ / "dump.png";
+  ASSERT_TRUE(platform::WritePngFile(dumped.string(), platform::LastPresentedFrame(), 640, 480));
+  EXPECT_EQ(ReadAll(shots[0]), ReadAll(dumped));
+
+  Tap("Escape");
+  ReadPadState(kPadKeyAndPad1);
+  EXPECT_EQ(IsKeyDown(kKeyEscape), 1) << "the Esc tap was lost";
+  EXPECT_EQ(IsKeyDown(kKeyEscape), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A pad SDL cannot know: its mapping comes only from the file.
+constexpr const char* kMappingLine =
+    "03000000de2800001234000001000000,Made-up Test Pad,a:b0,b:b1,x:b2,y:b3,"
+    "dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,platform:Linux,\n";
+
+class ControllerMappings : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    folder_ = testfiles::FreshFolder("pads");
+    platform::SetStartDirectory(folder_.string());
+    platform::UseHeadlessBackend(false);
+  }
+  void TearDown() override {
+    PlatformEnd();
+    platform::UseHeadlessBackend(true);
+    platform::SetStartDirectory("");
+  }
+  int MappingsAfterOpening() {
+    if (PlatformInit() != 0) return -1;
+    const int added = platform::ControllerMappingsAdded();
+    PlatformEnd();
+    return added;
+  }
+  fs::path folder_;
+};
+
+TEST_F(ControllerMappings, AFileInTheStartDirectoryIsLoadedAndABadOneIsHarmless) {
+  const int without = MappingsAfterOpening();
+  if (without < 0) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  EXPECT_EQ(without, 0);
+  std::ofstream(folder_ / "gamecontrollerdb.txt") << "# comment\n" << kMappingLine;
+  EXPECT_EQ(MappingsAfterOpening(), 1);
+  std::ofstream(folder_ / "gamecontrollerdb.txt") << "not a mapping\n\x01\x02,,,\n";
+  EXPECT_EQ(MappingsAfterOpening(), 0);
+}
+
+}  // namespace
