@@ -13,8 +13,10 @@
 #include "savegame/high_scores.h"
 #include "savegame/new_game.h"
 #include "scenes/ending.h"
+#include "scenes/game_menu.h"
 #include "scenes/home.h"
 #include "scenes/scripts.h"
+#include "scenes/shop.h"
 #include "scenes/title.h"
 #include "scenes/windows.h"
 #include "shell/shell_state.h"
@@ -39,4 +41,6 @@ void ResetAllState() {
   ResetScriptState();
   ResetHomeState();
   ResetEndingState();
+  ResetShopState();
+  ResetGameMenuState();
 }

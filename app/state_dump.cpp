@@ -15,6 +15,7 @@ void DumpPlayerState(JsonWriter& json);
 void DumpScenesState(JsonWriter& json);
 void DumpMenusState(JsonWriter& json);
 void DumpBossAndEndingState(JsonWriter& json);
+void DumpShopState(JsonWriter& json);
 
 namespace {
 
@@ -85,6 +86,7 @@ std::string BuildStateDump() {
   DumpWorldState(json);
   DumpScenesState(json);
   DumpMenusState(json);
+  DumpShopState(json);
   DumpPlayerState(json);
   DumpEnemiesState(json);
   DumpBossAndEndingState(json);

@@ -6,6 +6,7 @@
 #include "player/player_state.h"
 #include "scenes/home.h"
 #include "scenes/scripts.h"
+#include "scenes/shop.h"
 #include "world/play_frame.h"
 
 namespace {
@@ -14,9 +15,6 @@ void ShowSign() { ShowScriptFile(kScriptMessageFile, 0); }
 void AskGround() { AskReturnToGround(0); }
 void GoToGround() { AskReturnToGround(1); }
 void MoveThroughDoor() { RunMoveScript(0); }
-
-// The shop scene is not part of the game yet: the request is dropped.
-void EnterShop() { player.pendingEvent = 0; }
 
 // A save point heals first, then offers to save.
 void RecoverAndAskToSave() {
@@ -43,7 +41,7 @@ void InstallFieldEvents() {
   fieldEventHandlers[kRecoveryPointEvent] = RecoveryPoint;
   fieldEventHandlers[kAskGroundEvent] = AskGround;
   fieldEventHandlers[kGroundEvent] = GoToGround;
-  fieldEventHandlers[kShopEvent] = EnterShop;
+  fieldEventHandlers[kShopEvent] = OpenShop;
   fieldEventHandlers[kMoveEvent] = MoveThroughDoor;
   fieldEventHandlers[kHomeEvent] = EnterHome;
   fieldEventHandlers[kSavePointEvent] = RecoverAndAskToSave;

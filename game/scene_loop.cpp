@@ -5,8 +5,10 @@
 #include "platform/kit.h"
 #include "player/shot_select.h"
 #include "scenes/ending.h"
+#include "scenes/game_menu.h"
 #include "scenes/home.h"
 #include "scenes/opening.h"
+#include "scenes/shop.h"
 #include "scenes/title.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
@@ -17,8 +19,8 @@ namespace {
 constexpr std::array<SceneFrame, kSceneCount> kSceneFrames = {
     SceneTitle,       // kSceneTitle
     ScenePlay,        // kScenePlay
-    nullptr,          // kSceneGameMenu
-    nullptr,          // kSceneShop
+    GameMenuFrame,    // kSceneGameMenu
+    SceneShop,        // kSceneShop
     SceneHome,        // kSceneHome
     SceneOpening,     // kSceneOpening
     SceneEnding,      // kSceneEnding
@@ -39,6 +41,7 @@ std::array<SceneFrame, kSceneCount> sceneTable = kSceneFrames;
 void ResetSceneTable() {
   sceneTable = kSceneFrames;
   InstallFieldEvents();
+  gameMenuOpener = OpenGameMenu;
   SetReturnToTitleHandler(ReturnToTitle);
 }
 

@@ -46,6 +46,7 @@ struct PlayerLatches {
   int shot = 0;
   int shotChange = 0;
   int magicSword = 0;
+  int status = 0;  // set when the game menu closes; cleared when Status is let go
 };
 
 constexpr int kDashTrailLength = 4;

@@ -73,12 +73,7 @@ void FadeToHudScreen(bool white) {
 }
 
 bool Ask(const char* question, MenuCursor& cursor, bool confirmSound) {
-  questionView.question = question;
-  questionView.asked += 1;
-  questionView.answer = -1;
-  const bool yes = AskYesNo(question, cursor, confirmSound);
-  if (!NestedLoopMustEnd()) questionView.answer = yes ? 1 : 0;
-  return yes;
+  return AskQuestion(question, cursor, confirmSound);
 }
 
 void FillHomeRows() {
@@ -153,6 +148,15 @@ bool RunHomeRow(int row) {
 }
 
 }  // namespace
+
+bool AskQuestion(const TextBuffer& question, MenuCursor& cursor, bool confirmSound) {
+  questionView.question = question;
+  questionView.asked += 1;
+  questionView.answer = -1;
+  const bool yes = AskYesNo(question, cursor, confirmSound);
+  if (!NestedLoopMustEnd()) questionView.answer = yes ? 1 : 0;
+  return yes;
+}
 
 int SaveWithMessage() {
   const int saved = SaveGame(saveState.saveSlot);

@@ -32,6 +32,10 @@ struct QuestionView {
 };
 extern QuestionView questionView;
 
+struct MenuCursor;
+// AskYesNo, recorded in questionView.
+bool AskQuestion(const TextBuffer& question, MenuCursor& cursor, bool confirmSound);
+
 // Play event 7: full life and magic, the fade to the HUD-only screen, the composed home picture,
 // the menu, and scene 4.
 void EnterHome();

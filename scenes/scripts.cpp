@@ -113,7 +113,8 @@ class ScriptFileReader {
   bool done_ = false;
 };
 
-// Up to `maxLines` lines of the file; false when it cannot be opened.
+}  // namespace
+
 bool ReadScriptLines(const TextBuffer& path, int maxLines, TextBuffer* lines, int* count) {
   *count = 0;
   const int file = OpenTextFile(path.c_str(), 0);
@@ -123,6 +124,8 @@ bool ReadScriptLines(const TextBuffer& path, int maxLines, TextBuffer* lines, in
   CloseFile(file);
   return true;
 }
+
+namespace {
 
 // Waits in the frozen window until Decide or Cancel. false when the game left the scene.
 bool WaitForDecideOrCancel() {

@@ -27,6 +27,11 @@ TextBuffer MessageFileName();
 TextBuffer MoveFileName();
 TextBuffer BossFileName(int bossNumber);
 
+// Up to `maxLines` lines of the text file at `path` into lines[0 ... *count - 1]: each cut to
+// 255 bytes on a Shift-JIS character boundary, a zero byte ending its text. false when the file
+// cannot be opened.
+bool ReadScriptLines(const TextBuffer& path, int maxLines, TextBuffer* lines, int* count);
+
 // Kind 0 (the argument is ignored) or kind 1 (the argument is the boss number): reads up to six
 // lines of the file and shows them centred in the script window until Decide or Cancel. A file
 // that cannot be opened shows nothing.

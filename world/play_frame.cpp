@@ -21,6 +21,7 @@
 #include "player/pools.h"
 #include "scenes/windows.h"
 #include "shell/assets.h"
+#include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/map_objects.h"
@@ -28,6 +29,7 @@
 #include "world/world_state.h"
 
 std::array<FieldEventHandler, kFieldEventCount> fieldEventHandlers{};
+FieldEventHandler gameMenuOpener = nullptr;
 
 namespace {
 
@@ -132,7 +134,14 @@ void ScenePlay() {
   CheckTreasureBoxes();
   // 20. A gate the player faces opens with a white flash.
   OpenGateAhead();
-  // 21. The game menu on Status (unless skipFadeOnce or gameOver are set).
+  // 21. The game menu on Status (unless skipFadeOnce or gameOver are set); a Status held since
+  // the menu closed waits for its release.
+  if (actionFlags.status == 0) {
+    playerLatches.status = 0;
+  } else if (playerLatches.status == 0 && shell.skipFadeOnce == 0 && player.gameOver == 0 &&
+             gameMenuOpener != nullptr) {
+    gameMenuOpener();
+  }
   // 22. The shot selection window on shotSelectRequest.
   if (player.shotSelectRequest == 1) OpenShotSelect();
   // 23. The field event the player asked for.

@@ -26,6 +26,8 @@ enum FieldEvent : int {
 // them (values without a handler do nothing); each handler clears pendingEvent when it is done.
 using FieldEventHandler = void (*)();
 extern std::array<FieldEventHandler, kFieldEventCount> fieldEventHandlers;
+// The game menu the Status action opens, installed by the game like the field events.
+extern FieldEventHandler gameMenuOpener;
 
 // The frame function of the play scene.
 void ScenePlay();
