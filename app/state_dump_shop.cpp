@@ -7,6 +7,7 @@
 #include "player/player_state.h"
 #include "scenes/game_menu.h"
 #include "scenes/shop.h"
+#include "scenes/title.h"
 #include "scenes/windows.h"
 
 namespace {
@@ -47,5 +48,14 @@ void DumpShopState(JsonWriter& json) {
   json.Field("opened", gameMenu.opened);
   json.Field("questionY", innerCursor.y);
   json.Field("statusLatch", playerLatches.status);
+  json.EndObject();
+
+  // Only meaningful while titleState is 4; the slot window shares the timer and state.
+  json.Key("config");
+  json.BeginObject();
+  json.Field("row", innerCursor.row);
+  json.Field("cursorY", innerCursor.y);
+  json.Field("windowState", title.slotMenuState);
+  json.Field("windowTimer", title.slotMenuTimer);
   json.EndObject();
 }

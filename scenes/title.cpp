@@ -8,6 +8,7 @@
 #include "savegame/high_scores.h"
 #include "savegame/new_game.h"
 #include "savegame/save_file.h"
+#include "scenes/config.h"
 #include "scenes/opening.h"
 #include "scenes/windows.h"
 #include "shell/assets.h"
@@ -292,9 +293,7 @@ void SceneTitle() {
   } else if (state >= 1 && state <= kTitleSlotRows) {
     RunSlotMenu();
   } else if (state == kTitleConfig) {
-    // The configuration window's frame joins here; until it exists the menu comes straight
-    // back, so that choosing "設定" never leaves the title without a way out.
-    TitleStateValue() = kTitleMenu;
+    ConfigFrame();
   }
   // 8. A row chosen on the menu: its window opens next frame, or the game ends.
   if (mainCursor.decided == 1) {

@@ -2,6 +2,7 @@
 #include "shell/settings.h"
 
 #include <array>
+#include <climits>
 
 #include "items/progress.h"
 #include "platform/kit.h"
@@ -26,23 +27,25 @@ struct ConfigKey {
   const char* key;
   const char* defaultText;  // used when the key is missing from an existing file
   int* target;              // nullptr: the screen mode, which maps onto windowed
+  int lowest = INT_MIN;     // a value outside lowest-highest reads as the default
+  int highest = INT_MAX;
 };
 
 // The file order of the keys; reading and writing both walk it.
 std::array<ConfigKey, 13> ConfigKeys() {
   return {{
       {"スクリーンモード", "0", nullptr},
-      {"BGMボリューム", "80", &settings.musicVolume},
-      {"ショットチェンジ方法", "0", &settings.shotChangeMethod},
-      {"決定", "1", &keyConfig.decide},
-      {"キャンセル", "2", &keyConfig.cancel},
-      {"ジャンプ", "2", &keyConfig.jump},
-      {"ショット", "3", &keyConfig.shot},
-      {"ショットチェンジ", "0", &keyConfig.shotChange},
-      {"マジックソード", "1", &keyConfig.magicSword},
-      {"ダッシュ", "4", &keyConfig.dash},
-      {"下方向ホールド", "6", &keyConfig.holdDown},
-      {"ステータス表示", "8", &keyConfig.status},
+      {"BGMボリューム", "80", &settings.musicVolume, 0, 100},
+      {"ショットチェンジ方法", "0", &settings.shotChangeMethod, 0, 2},
+      {"決定", "1", &keyConfig.decide, 0, kButtonCount - 1},
+      {"キャンセル", "2", &keyConfig.cancel, 0, kButtonCount - 1},
+      {"ジャンプ", "2", &keyConfig.jump, 0, kButtonCount - 1},
+      {"ショット", "3", &keyConfig.shot, 0, kButtonCount - 1},
+      {"ショットチェンジ", "0", &keyConfig.shotChange, 0, kButtonCount - 1},
+      {"マジックソード", "1", &keyConfig.magicSword, 0, kButtonCount - 1},
+      {"ダッシュ", "4", &keyConfig.dash, 0, kButtonCount - 1},
+      {"下方向ホールド", "6", &keyConfig.holdDown, 0, kButtonCount - 1},
+      {"ステータス表示", "8", &keyConfig.status, 0, kButtonCount - 1},
       {"3Dアクセラレータを使用しない", "0", &settings.no3D},
   }};
 }
@@ -69,7 +72,10 @@ int ReadDebugInt(const char* section, const char* key, const TextBuffer& path) {
 void ReadConfigFile() {
   const TextBuffer path = GamePath(kConfigPath);
   for (const ConfigKey& entry : ConfigKeys()) {
-    const int value = ReadIniInt(kConfigSection, entry.key, entry.defaultText, path);
+    int value = ReadIniInt(kConfigSection, entry.key, entry.defaultText, path);
+    // A value the game cannot use (a volume of 300, button 12) would leave labels unreadable
+    // and actions on no button: it counts as missing.
+    if (value < entry.lowest || value > entry.highest) value = ParseDecimal(entry.defaultText);
     if (entry.target == nullptr) {
       settings.windowed = value == 1 ? 0 : 1;  // only exactly 1 selects full screen
     } else {

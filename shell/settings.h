@@ -8,7 +8,7 @@ constexpr int kMapNameMaxBytes = 128;  // longest map name debug.ini may name
 
 struct Settings {
   int windowed = 1;          // 1 window, 0 full screen; read at start-up only
-  int musicVolume = 80;      // 0-100 (not range-checked: only the configuration window sets it)
+  int musicVolume = 80;      // 0-100; config.ini values outside it read as the default
   int shotChangeMethod = 0;  // 0 select window, 1 cycle, 2 previous-game style
   int no3D = 0;              // 1: start the kit without hardware 3D
   int demoPlay = 0;          // 1: the play frame shows the demo caption

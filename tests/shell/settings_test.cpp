@@ -99,16 +99,43 @@ TEST_F(ConfigFile, OnlyExactlyOneSelectsFullScreen) {
   }
 }
 
-// Values are stored without range checks, and nonsense never crashes.
-TEST_F(ConfigFile, OddValuesAreStoredAsParsed) {
+// A value the game cannot use reads as that key's default, so the title always stays usable;
+// values in range, even odd ones, are kept.
+TEST_F(ConfigFile, OutOfRangeValuesReadAsTheirDefaults) {
   WriteConfig(
-      "[Config]\r\nBGMボリューム=  250 loud\r\n決定=-4\r\nキャンセル=banana\r\n"
-      "ジャンプ=99999999999999\r\n");
+      "[Config]\r\nBGMボリューム=  250 loud\r\nショットチェンジ方法=3\r\n決定=-4\r\n"
+      "キャンセル=banana\r\nジャンプ=99999999999999\r\nショット=10\r\nショットチェンジ=9\r\n");
   ReadConfigFile();
-  EXPECT_EQ(settings.musicVolume, 250);
-  EXPECT_EQ(keyConfig.decide, -4);
-  EXPECT_EQ(keyConfig.cancel, 0);
-  EXPECT_EQ(keyConfig.jump, INT_MAX);
+  EXPECT_EQ(settings.musicVolume, 80);
+  EXPECT_EQ(settings.shotChangeMethod, 0);
+  EXPECT_EQ(keyConfig.decide, 1);
+  EXPECT_EQ(keyConfig.cancel, 0);  // no digits reads as 0, a button in range
+  EXPECT_EQ(keyConfig.jump, 2);
+  EXPECT_EQ(keyConfig.shot, 3);
+  EXPECT_EQ(keyConfig.shotChange, 9);
+  const struct {
+    const char* value;
+    int volume;
+  } volumes[] = {{"0", 0}, {"100", 100}, {"101", 80}, {"-1", 80}, {"2147483647", 80}};
+  for (const auto& c : volumes) {
+    WriteConfig(std::string("[Config]\r\nBGMボリューム=") + c.value + "\r\n");
+    ReadConfigFile();
+    EXPECT_EQ(settings.musicVolume, c.volume) << c.value;
+  }
+}
+
+TEST_F(ConfigFile, EmptyBinaryOrHugeFilesReadAsDefaults) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 37) & 0xFF));
+  const std::string huge = "[Config]\r\nBGMボリューム=" + std::string(1 << 20, '9') + "\r\n";
+  for (const std::string& bytes : {std::string(), binary, huge}) {
+    WriteConfig(bytes);
+    keyConfig = KeyConfig{9, 9, 9, 9, 9, 9, 9, 9, 9};
+    ReadConfigFile();
+    EXPECT_EQ(settings.musicVolume, 80);
+    EXPECT_EQ(settings.shotChangeMethod, 0);
+    ExpectKeys(KeyConfig{1, 2, 2, 3, 0, 1, 4, 6, 8});
+  }
 }
 
 TEST_F(ConfigFile, WriteThenReadRoundTripsAndKeepsForeignContent) {

@@ -1,0 +1,283 @@
+// The configuration window over the title: opening and closing, the rows' edits (screen mode,
+// volume steps, the shot-change method, buttons), "設定保存" writing config.ini, and a whole
+// run from start-up in which the new Jump button jumps.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/runner.h"
+#include "player/player_state.h"
+#include "game/game_main.h"
+#include "game/scene_loop.h"
+#include "savegame/new_game.h"
+#include "scenes/config.h"
+#include "scenes/title.h"
+#include "scenes/windows.h"
+#include "shell/input.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "tests/scenes/scene_fixture.h"
+
+namespace scene_test {
+
+constexpr int kDecide = kPadButton0;  // button 0 with the default keys
+constexpr int kCancel = kPadButton0 << 1;
+
+TEST(ConfigVolume, StepsUpAndDown) {
+  std::vector<int> up = {0};
+  while (up.back() < 100) up.push_back(VolumeStepUp(up.back()));
+  std::vector<int> expectedUp = {0, 1, 2, 3, 4, 5};
+  for (int v = 10; v <= 95; v += 5) expectedUp.push_back(v);
+  for (int v = 96; v <= 100; ++v) expectedUp.push_back(v);
+  EXPECT_EQ(up, expectedUp);
+  EXPECT_EQ(VolumeStepUp(100), 100);
+
+  std::vector<int> down = {100};
+  while (down.back() > 0) down.push_back(VolumeStepDown(down.back()));
+  std::vector<int> expectedDown = {100, 99, 98, 97, 96, 95};
+  for (int v = 90; v >= 5; v -= 5) expectedDown.push_back(v);
+  for (int v = 4; v >= 0; --v) expectedDown.push_back(v);
+  EXPECT_EQ(down, expectedDown);
+  EXPECT_EQ(VolumeStepDown(0), 0);
+}
+
+class ConfigTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    WriteDialogAssets();
+    WriteWindowPicture("st_config_window.png", 480, 320);
+    WriteSound("BGM_Title.mp3", 200);
+    ReturnToTitle();
+    Frame();
+  }
+
+  static void Frame(int bits = 0) {
+    platform::InputLine line;
+    line.count = 1;
+    line.frame.padBits = bits;
+    platform::SetScriptedInput({line});
+    RunSceneFrame();
+  }
+  static void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  // Decide on "設定", then the 16 opening frames.
+  static void OpenConfig() {
+    PlaceCursor(mainCursor, kTitleMenuCursor, 3);
+    Frame(kDecide);
+    ASSERT_EQ(saveState.saveSlot, kTitleConfig);
+    Frames(16);
+    ASSERT_EQ(title.slotMenuState, kSlotMenuChoosing);
+  }
+  static void Down(int rows) {
+    for (int i = 0; i < rows; ++i) {
+      Frame(kPadDown);
+      Frames(8);
+    }
+    ASSERT_EQ(innerCursor.moving, 0);
+  }
+  static void Press(int bits) {
+    Frame(bits);
+    Frame();
+  }
+};
+
+TEST_F(ConfigTest, OpensOnTheFirstRowAndUpWrapsToSave) {
+  OpenConfig();
+  EXPECT_EQ(innerCursor.row, 0);
+  EXPECT_EQ(innerCursor.y, 100);
+  Frame(kPadUp);
+  EXPECT_EQ(innerCursor.row, kConfigSaveRow);
+  std::vector<int> ys;
+  for (int i = 0; i < 8; ++i) {
+    Frame();
+    ys.push_back(innerCursor.y);
+  }
+  EXPECT_EQ(ys, (std::vector<int>{137, 174, 211, 248, 285, 322, 359, 364}));
+}
+
+TEST_F(ConfigTest, RowsChangeTheirSettings) {
+  settings.windowed = 1;
+  settings.musicVolume = 80;
+  settings.shotChangeMethod = 0;
+  OpenConfig();
+  const int oks = CountPlayed("se_ok.wav");
+  Press(kDecide);
+  EXPECT_EQ(settings.windowed, 0);
+  Press(kDecide);
+  EXPECT_EQ(settings.windowed, 1);
+  Down(1);
+  Press(kDecide);
+  EXPECT_EQ(settings.musicVolume, 85);
+  Press(kCancel);
+  Press(kCancel);
+  EXPECT_EQ(settings.musicVolume, 75);
+  Down(1);
+  std::vector<int> methods;
+  for (int i = 0; i < 3; ++i) {
+    Press(kDecide);
+    methods.push_back(settings.shotChangeMethod);
+  }
+  EXPECT_EQ(methods, (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(CountPlayed("se_ok.wav") - oks, 8);
+  EXPECT_EQ(saveState.saveSlot, kTitleConfig);  // no way out but "設定保存"
+}
+
+TEST_F(ConfigTest, AButtonRowTakesTheHighestHeldButtonEvenDecides) {
+  OpenConfig();
+  keyConfig.decide = 7;
+  Down(5);  // "ジャンプ"
+  const int oks = CountPlayed("se_ok.wav");
+  Press(kPadButton0 << 7);
+  EXPECT_EQ(keyConfig.jump, 7);
+  EXPECT_EQ(keyConfig.decide, 7);
+  EXPECT_EQ(CountPlayed("se_ok.wav") - oks, 1);
+  Press((kPadButton0 << 2) | (kPadButton0 << 5));
+  EXPECT_EQ(keyConfig.jump, 5);
+  Press(kPadButton0 << 5);  // the same button again: nothing changes, no sound
+  EXPECT_EQ(CountPlayed("se_ok.wav") - oks, 2);
+}
+
+TEST_F(ConfigTest, SaveWritesEveryKeyAndClosesBackToTheMenu) {
+  OpenConfig();
+  settings.windowed = 0;
+  settings.musicVolume = 35;
+  settings.shotChangeMethod = 2;
+  settings.no3D = 1;
+  const KeyConfig written{9, 8, 7, 6, 5, 4, 3, 2, 1};
+  keyConfig = written;
+  Down(12);
+  const int closes = CountPlayed("se_windowclose.wav");
+  Frame(kPadButton0 << 9);  // Decide is button 9 now
+  EXPECT_EQ(CountPlayed("se_windowclose.wav") - closes, 1);
+  EXPECT_EQ(title.slotMenuState, kSlotMenuClosing);
+  Frames(16);
+  EXPECT_EQ(saveState.saveSlot, kTitleMenu);
+  EXPECT_EQ(mainCursor.row, 3);
+  EXPECT_EQ(windowState.windowFrame, -1);
+
+  keyConfig = KeyConfig{};
+  settings = Settings{};
+  ReadConfigFile();
+  EXPECT_EQ(settings.windowed, 0);
+  EXPECT_EQ(settings.musicVolume, 35);
+  EXPECT_EQ(settings.shotChangeMethod, 2);
+  EXPECT_EQ(settings.no3D, 1);
+  for (int i = 0; i < kActionCount; ++i) {
+    EXPECT_EQ(keyConfig.*kKeyConfigFields[i], written.*kKeyConfigFields[i]) << kActionNames[i];
+  }
+  // The title menu works again.
+  Frame(kPadDown);
+  Frames(8);
+  EXPECT_EQ(mainCursor.row, 4);
+}
+
+// From start-up: 設定, the volume twice up and Jump on button 7, 設定保存, a new game, and in play
+// button 7 jumps while button 0 (Jump's old button) no longer does.
+class ConfigRunTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    WriteDialogAssets();
+    WriteWindowPicture("st_config_window.png", 480, 320);
+    WriteSound("se_jump01.wav");
+    MapBuilder map;
+    map.Fill(0, 45, 75, 46, 5).Attr(5, 11);
+    SaveMap("Practice_1-1", map);
+    for (const char* sound : {"BGM_Title.mp3", "BGM_Main.mp3"}) WriteSound(sound, 3000);
+  }
+
+  // Lines of the script; the read each line starts on is kept under its name.
+  void Add(int count, const std::string& tokens, const std::string& name = "") {
+    if (!name.empty()) starts_[name] = next_;
+    script_ += std::to_string(count) + " " + tokens + "\n";
+    next_ += count;
+  }
+  void Move(const char* direction, int times) {
+    for (int i = 0; i < times; ++i) {
+      Add(1, direction);
+      Add(12, "-");
+    }
+  }
+
+  std::string script_;
+  long next_ = 1;
+  std::map<std::string, long> starts_;
+};
+
+TEST_F(ConfigRunTest, TheNewJumpButtonJumpsInANewGame) {
+  Add(140, "-");
+  Move("D", 3);
+  Add(1, "B0");  // 設定
+  Add(20, "-");
+  Move("D", 1);
+  Add(1, "B0");
+  Add(3, "-");
+  Add(1, "B0");
+  Add(3, "-");
+  Move("D", 4);  // ジャンプ
+  Add(1, "B7");
+  Add(3, "-");
+  Move("D", 7);  // 設定保存
+  Add(1, "B0");
+  Add(30, "-", "saved");
+  Move("U", 3);  // slot 1
+  Add(1, "B0");
+  Add(20, "-");
+  Add(1, "D");
+  Add(12, "-");
+  Add(1, "B0");
+  Add(100, "-");
+  for (int page = 0; page < 3; ++page) {
+    Add(1, "B0");
+    Add(100, "-");
+  }
+  Add(60, "-", "play");
+  Add(10, "B0", "oldJump");
+  Add(40, "-");
+  Add(10, "B7", "newJump");
+  Add(40, "-", "end");
+  Add(1, "ESC");
+  Add(100, "-");
+  Add(1, "ESC");
+
+  Script(script_);
+  const long base = platform::InputReadCount();
+  std::map<long, std::pair<int, int>> sceneAndAirborne;
+  int volumeWhenSaved = -1;
+  int jumpWhenSaved = -1;
+  platform::SetInputReadHook([&](long absolute) {
+    const long read = absolute - base;
+    sceneAndAirborne[read] = {shell.currentScene, player.airborne};
+    if (read == starts_["saved"] + 20) {
+      volumeWhenSaved = settings.musicVolume;
+      jumpWhenSaved = keyConfig.jump;
+    }
+    if (read == kHangGuardReads) {
+      platform::InputLine close;
+      close.count = 1000000;
+      close.frame.close = true;
+      platform::SetScriptedInput({close});
+    }
+  });
+  ASSERT_EQ(RunGame(), 0);
+  platform::SetInputReadHook(nullptr);
+
+  EXPECT_EQ(volumeWhenSaved, 90);
+  EXPECT_EQ(jumpWhenSaved, 7);
+  EXPECT_NE(ReadFile("save/config.ini").find("=7"), std::string::npos);
+  auto airborneBetween = [&](long from, long to) {
+    for (long r = from; r < to; ++r) {
+      if (sceneAndAirborne[r].second == 1) return true;
+    }
+    return false;
+  };
+  ASSERT_EQ(sceneAndAirborne[starts_["play"] + 30].first, kScenePlay);
+  EXPECT_FALSE(airborneBetween(starts_["play"] + 30, starts_["newJump"]));
+  EXPECT_TRUE(airborneBetween(starts_["newJump"] + 1, starts_["end"]));
+}
+
+}  // namespace scene_test
