@@ -4,6 +4,7 @@
 #include "items/progress.h"
 #include "player/damage.h"
 #include "player/player_state.h"
+#include "scenes/game_menu.h"
 #include "scenes/home.h"
 #include "scenes/scripts.h"
 #include "scenes/shop.h"
@@ -46,4 +47,5 @@ void InstallFieldEvents() {
   fieldEventHandlers[kHomeEvent] = EnterHome;
   fieldEventHandlers[kSavePointEvent] = RecoverAndAskToSave;
   fieldEventHandlers[kLockedDoorEvent] = OpenLockedDoor;
+  gameMenuOpener = OpenGameMenu;
 }

@@ -41,7 +41,6 @@ std::array<SceneFrame, kSceneCount> sceneTable = kSceneFrames;
 void ResetSceneTable() {
   sceneTable = kSceneFrames;
   InstallFieldEvents();
-  gameMenuOpener = OpenGameMenu;
   SetReturnToTitleHandler(ReturnToTitle);
 }
 

@@ -240,6 +240,10 @@ TEST_F(ConfigRunTest, TheNewJumpButtonJumpsInANewGame) {
   Add(40, "-");
   Add(10, "B7", "newJump");
   Add(40, "-", "end");
+  Add(1, "B6", "status");  // the game menu opens from a game started at the title
+  Add(20, "-");
+  Add(1, "B1");
+  Add(20, "-");
   Add(1, "ESC");
   Add(100, "-");
   Add(1, "ESC");
@@ -278,6 +282,7 @@ TEST_F(ConfigRunTest, TheNewJumpButtonJumpsInANewGame) {
   ASSERT_EQ(sceneAndAirborne[starts_["play"] + 30].first, kScenePlay);
   EXPECT_FALSE(airborneBetween(starts_["play"] + 30, starts_["newJump"]));
   EXPECT_TRUE(airborneBetween(starts_["newJump"] + 1, starts_["end"]));
+  EXPECT_EQ(sceneAndAirborne[starts_["status"] + 5].first, kSceneGameMenu);
 }
 
 }  // namespace scene_test
