@@ -16,7 +16,9 @@
 #include "items/progress.h"
 #include "player/player_state.h"
 #include "player/pools.h"
+#include "scenes/game_menu.h"
 #include "scenes/home.h"
+#include "scenes/shop.h"
 #include "shell/input.h"
 #include "world/map_load.h"
 #include "world/play_frame.h"
@@ -102,7 +104,7 @@ struct Scene {
   int x, y;  // where the player stands
   void (*fill)();
   bool dark;
-  bool home;
+  int menu;  // 0 play, else the menu scene drawn instead
 };
 
 void BossFight() { FillBullets(); }
@@ -114,11 +116,13 @@ void EffectsAndDrops() {
 void Nothing() {}
 
 const Scene kScenes[] = {
-    {"boss_bullets", "Slime_1-2", 1100, 1376, BossFight, false, false},
-    {"dark_crowd", "Slime_2-1", 900, 1376, DarkCrowd, true, false},
-    {"effects_drops", "Practice_1-1", 600, 1376, EffectsAndDrops, false, false},
-    {"quiet_slime", "Slime_2-1", 900, 1376, Nothing, false, false},
-    {"home_menu", "Home_1-1", 298, 1312, Nothing, false, true},
+    {"boss_bullets", "Slime_1-2", 1100, 1376, BossFight, false, kScenePlay},
+    {"dark_crowd", "Slime_2-1", 900, 1376, DarkCrowd, true, kScenePlay},
+    {"effects_drops", "Practice_1-1", 600, 1376, EffectsAndDrops, false, kScenePlay},
+    {"quiet_slime", "Slime_2-1", 900, 1376, Nothing, false, kScenePlay},
+    {"home_menu", "Home_1-1", 298, 1312, Nothing, false, kSceneHome},
+    {"shop", "Home_1-1", 842, 1312, Nothing, false, kSceneShop},  // the shop door at 27-41
+    {"game_menu", "Slime_2-1", 900, 1376, Nothing, false, kSceneGameMenu},
 };
 
 void EnterScene(const Scene& scene) {
@@ -136,19 +140,20 @@ void EnterScene(const Scene& scene) {
   if (scene.dark) mapRecord.mapFlags[kMapFlagDark] = 1;
   shell.currentScene = kScenePlay;
   UpdateCamera();
-  if (scene.home) {
-    EnterHome();
-    shell.pendingFade = 0;
-    shell.skipFadeOnce = 0;
-  }
+  if (scene.menu == kSceneHome) EnterHome();
+  if (scene.menu == kSceneShop) OpenShop();
+  if (scene.menu == kSceneGameMenu) OpenGameMenu();
+  shell.pendingFade = 0;
+  shell.skipFadeOnce = 0;
 }
 
 void RunFrame(const Scene& scene) {
   ClearScreen();
-  if (scene.home) {
-    SceneHome();
-  } else {
-    ScenePlay();
+  switch (scene.menu) {
+    case kSceneHome: SceneHome(); break;
+    case kSceneShop: SceneShop(); break;
+    case kSceneGameMenu: GameMenuFrame(); break;
+    default: ScenePlay(); break;
   }
 }
 
