@@ -52,4 +52,15 @@ void Fail(const char* what) {
   std::abort();
 }
 
+std::vector<platform::InputLine> PressingInput(long pairs) {
+  std::vector<platform::InputLine> lines;
+  for (long i = 0; i < pairs; ++i) {
+    lines.push_back({1, {}});
+    platform::InputLine press{1, {}};
+    press.frame.padBits = 0x3FF0;
+    lines.push_back(press);
+  }
+  return lines;
+}
+
 }  // namespace fuzz

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/runner.h"
 
 namespace fuzz {
 
@@ -17,6 +20,9 @@ void PutFile(const std::string& relative, std::string_view bytes);
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
 }
+// Input that presses every button on every other frame, `pairs` times: the windows a loader can
+// open wait for Decide, and this closes each of them.
+std::vector<platform::InputLine> PressingInput(long pairs);
 // A finding that is not a crash: prints what broke and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* what);
 

@@ -20,17 +20,6 @@ constexpr int kPlayFrames = 4;
 // presses every button, for longer than any window stays open.
 constexpr long kPressPairs = 5000;
 
-std::vector<platform::InputLine> PressingInput() {
-  std::vector<platform::InputLine> lines;
-  for (long i = 0; i < kPressPairs; ++i) {
-    lines.push_back({1, {}});
-    platform::InputLine press{1, {}};
-    press.frame.padBits = 0x3FF0;
-    lines.push_back(press);
-  }
-  return lines;
-}
-
 bool StartKit() {
   fuzz::StartFolder();
   return PlatformInit() == 0;
@@ -41,7 +30,7 @@ bool StartKit() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = StartKit();
   if (!started) fuzz::Fail("the kit did not start");
-  static const std::vector<platform::InputLine> input = PressingInput();
+  static const std::vector<platform::InputLine> input = fuzz::PressingInput(kPressPairs);
   ResetAllState();
   ReadStartDirectory();
   platform::SetScriptedInput(input);

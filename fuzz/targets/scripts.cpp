@@ -20,17 +20,6 @@ namespace {
 // The windows wait for Decide: every other frame presses every button.
 constexpr long kPressPairs = 2000;
 
-std::vector<platform::InputLine> PressingInput() {
-  std::vector<platform::InputLine> lines;
-  for (long i = 0; i < kPressPairs; ++i) {
-    lines.push_back({1, {}});
-    platform::InputLine press{1, {}};
-    press.frame.padBits = 0x3FF0;
-    lines.push_back(press);
-  }
-  return lines;
-}
-
 bool StartKit() {
   fuzz::StartFolder();
   fuzz::PutFile("map/Fuzz_1-1.map", MapBuilder().Fill(0, 45, 75, 46, 5).Attr(5, 11).Bytes());
@@ -50,7 +39,7 @@ std::string NativeName(const TextBuffer& gamePath) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool started = StartKit();
-  static const std::vector<platform::InputLine> input = PressingInput();
+  static const std::vector<platform::InputLine> input = fuzz::PressingInput(kPressPairs);
   if (!started) fuzz::Fail("the kit did not start");
   ResetAllState();
   ReadStartDirectory();
