@@ -580,6 +580,15 @@ const Prop kProps[] = {
      }},
     {"door_top", [](Canvas& t, const Theme& th) { DoorHalf(t, *th.wood, true, false, *th.accent); }},
     {"door_bottom", [](Canvas& t, const Theme& th) { DoorHalf(t, *th.wood, false, false, *th.accent); }},
+    // A door barred shut: the look of a door that leads nowhere yet.
+    {"door_barred_top", [](Canvas& t, const Theme& th) {
+       DoorHalf(t, *th.wood, true, false, *th.accent);
+       Box(t, 3, 20, 26, 5, Pal("metal"), kBevel);
+     }},
+    {"door_barred_low", [](Canvas& t, const Theme& th) {
+       DoorHalf(t, *th.wood, false, false, *th.accent);
+       Box(t, 3, 12, 26, 5, Pal("metal"), kBevel);
+     }},
     {"seal_door_top", [](Canvas& t, const Theme&) { DoorHalf(t, Pal("wood"), true, true, Pal("ghost")); }},
     {"seal_door_bottom", [](Canvas& t, const Theme&) { DoorHalf(t, Pal("wood"), false, true, Pal("ghost")); }},
     {"stairs_top", [](Canvas& t, const Theme& th) {
