@@ -114,6 +114,26 @@ uint32_t SeedFromClock() {
   return static_cast<uint32_t>(now.tv_sec * 1000003L + now.tv_nsec / 1000);
 }
 
+// Without --root the game plays the pack in the current directory, else the installed one; the
+// player's files go where the player may write.
+void ChooseGameFolders(const RunnerOptions& options) {
+  std::error_code error;
+  std::string start = options.root.empty() ? std::filesystem::current_path(error).string()
+                                           : std::filesystem::absolute(options.root, error).string();
+  bool installed = false;
+  if (options.root.empty() && !platform::FolderHoldsPack(start)) {
+    const std::string pack = platform::InstalledPackFolder();
+    if (!pack.empty()) {
+      platform::SetStartDirectory(pack);
+      start = pack;
+      installed = true;
+    }
+  }
+  const std::string mine = platform::PlayerDataFolderFor(start, installed);
+  platform::SetPlayerDataFolder(mine);
+  if (!mine.empty()) std::fprintf(stderr, "saves and screenshots go to %s\n", mine.c_str());
+}
+
 }  // namespace
 
 int RunWithOptions(const RunnerOptions& options) {
@@ -135,6 +155,7 @@ int RunWithOptions(const RunnerOptions& options) {
     }
     platform::SetStartDirectory(root.lexically_normal().string());
   }
+  ChooseGameFolders(options);
   platform::UseHeadlessBackend(options.headless);
   platform::WindowOptions window;
   window.scale = options.windowScale;

@@ -87,7 +87,7 @@ using platform::kit;
 using platform::settings;
 
 void SetWindowTitle(const char* text) { settings.windowTitle = text ? text : ""; }
-void SetWindowIcon(int) {}  // the window keeps the desktop's default icon
+void SetWindowIcon(int) {}  // the window shows the pack's own icon, set when it opens
 void SetLogOutput(int) {}   // the kit never writes a log file
 void SetScreenMode(int, int, int, int) {}  // the back buffer is always 640 x 480, 32-bit
 void ChangeWindowMode(int windowed) { settings.windowed = windowed; }

@@ -70,6 +70,24 @@ std::string_view SplitStartDirectory(std::string_view sjisPath, std::string* nat
   return sjisPath;
 }
 
+// The player's own files: the save folder (saves, config.ini, best scores) moves with the
+// player's data folder; the pack's files stay in the start directory.
+bool IsPlayerDataPath(std::string_view rest) {
+  constexpr std::string_view kSave = "save";
+  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) return false;
+  rest.remove_prefix(1);
+  if (rest.substr(0, kSave.size()) != kSave) return false;
+  rest.remove_prefix(kSave.size());
+  return rest.empty() || rest[0] == '\\' || rest[0] == '/';
+}
+
+// The native folder a game path under the start directory resolves from.
+void RedirectPlayerData(std::string_view rest, std::string* nativePrefix) {
+  if (!nativePrefix->empty() && !PlayerDataFolder().empty() && IsPlayerDataPath(rest)) {
+    *nativePrefix = PlayerDataFolder();
+  }
+}
+
 bool Exists(const std::string& nativePath) {
   struct stat info;
   return stat(nativePath.c_str(), &info) == 0;
@@ -90,12 +108,14 @@ void SetStartDirectory(const std::string& nativePath) {
 std::string NativePath(std::string_view sjisPath) {
   std::string native;
   const std::string_view rest = SplitStartDirectory(sjisPath, &native);
+  RedirectPlayerData(rest, &native);
   return native + SjisToUtf8(ConvertSeparators(rest));
 }
 
 std::string RawNativePath(std::string_view sjisPath) {
   std::string native;
   const std::string_view rest = SplitStartDirectory(sjisPath, &native);
+  RedirectPlayerData(rest, &native);
   return native + ConvertSeparators(rest);
 }
 

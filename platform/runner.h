@@ -21,6 +21,20 @@ bool IsHeadless();
 // The directory GetCurrentDirectoryA reports (native, UTF-8). Empty: the process's own.
 void SetStartDirectory(const std::string& nativePath);
 
+// ---- an installed game (install_paths.cpp) --------------------------------------------------
+// A folder holds a content pack when it has the data\ and map\ folders the game reads.
+bool FolderHoldsPack(const std::string& nativePath);
+// The pack `cmake --install` put beside the program (<prefix>/share/<app>), found from the
+// program's own folder so that any prefix works; empty when there is none.
+std::string InstalledPackFolder();
+// Where save\ and screenshots\ live: the start directory while it is writable and is not the
+// installed pack, else the user's data folder (SDL's preference path, created on demand).
+// Empty means the start directory; empty too when no preference path can be had.
+std::string PlayerDataFolderFor(const std::string& startDirectory, bool startIsInstalledPack);
+// Game paths under "<start>\save" then resolve into this folder; empty: the start directory.
+void SetPlayerDataFolder(const std::string& nativePath);
+const std::string& PlayerDataFolder();
+
 // ---- the window (before PlatformInit; the headless backend ignores it) ----------------------
 struct WindowOptions {
   int scale = 1;              // the window opens at scale x 640 x 480 when the desktop has room

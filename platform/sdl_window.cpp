@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/input_latch.h"
+#include "platform/internal.h"
 #include "platform/runner.h"
 
 namespace platform {
@@ -345,6 +346,17 @@ int PadBitsFromController() {
   return bits;
 }
 
+// The pack's icon (data/icon.png) for the window; without one the desktop's default stays.
+void SetPackIcon(const std::string& startDirectory) {
+  Image icon;
+  if (startDirectory.empty() || !DecodePictureFile(startDirectory + "/data/icon.png", &icon)) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(sdl.window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 bool SdlOpenWindow(const SdlWindowSetup& setup) {
@@ -367,6 +379,7 @@ bool SdlOpenWindow(const SdlWindowSetup& setup) {
   }
   // Smaller than one game frame the picture would only shrink into a blur.
   SDL_SetWindowMinimumSize(sdl.window, kWidth / 2, kHeight / 2);
+  SetPackIcon(setup.startDirectory);
   sdl.closed = false;
   sdl.start = Clock::now();
   ClearInputLatch();

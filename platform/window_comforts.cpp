@@ -34,7 +34,10 @@ std::string StartFolderNative() {
   return NativePath(directory);
 }
 
-std::string ScreenshotFolder() { return StartFolderNative() + "/screenshots"; }
+std::string ScreenshotFolder() {
+  const std::string& mine = PlayerDataFolder();
+  return (mine.empty() ? StartFolderNative() : mine) + "/screenshots";
+}
 
 // Play goes on either way: a screenshot is never worth stopping the game for.
 bool TakeScreenshot() {

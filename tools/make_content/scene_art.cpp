@@ -67,6 +67,21 @@ Canvas StartLogo(const Story& story) {
   return c;
 }
 
+// The program's icon for the desktop and the window: the start logo's emblem alone.
+Canvas ProgramIcon() {
+  constexpr int kSize = 128;
+  Canvas c(kSize, kSize, Rgb(16, 14, 30));
+  Shape ring(kSize, kSize);
+  ring.Ring(64, 64, 56, 48);
+  ring.Paint(c, Pal("gold"), kBevel);
+  Poly(c, {{64, 18}, {74, 54}, {110, 64}, {74, 74}, {64, 110}, {54, 74}, {18, 64}, {54, 54}}, Pal("ice"), kBevel);
+  for (int k = 0; k < 4; ++k) {
+    const Vec at = Polar({64, 64}, 45 + k * 90, 52);
+    Gem(c, at.x, at.y, 10, Pal(kTreasureRamps[k]));
+  }
+  return c;
+}
+
 Canvas TitleSky(bool night) {
   Canvas c(kScreenW, kScreenH);
   if (night) {
@@ -364,6 +379,7 @@ void AddStoryJobs(std::vector<Job>& jobs, Pack& pack) {
   const Story story = ReadStory(pack);
   jobs.push_back({"title", [story](Pack& p) {
                     p.SavePicture("circle_logo.png", StartLogo(story), Key::kBlack);
+                    p.SavePicture("icon.png", ProgramIcon(), Key::kBlack);
                     p.SavePicture("bg_sky.png", TitleSky(false), Key::kBlack);
                     p.SavePicture("bg_sky2.png", TitleSky(true), Key::kBlack);
                     p.SavePicture("bg_title01.png", TitleForeground(), Key::kGreen);
