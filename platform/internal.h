@@ -42,6 +42,8 @@ bool HeadlessMode();
 // The kit clock in 64 bits (the virtual clock headless, else the real one): sums of a start
 // time and a length are made here, never in the game's int.
 int64_t ClockMs();
+// The 64-bit moment nearest to nowMs whose low 32 bits are the game's int deadline.
+int64_t UnwrapDeadline(int64_t nowMs, int deadline);
 // ---- the window's comforts (window_comforts.cpp) -------------------------------------------------
 struct WindowOptions;
 const WindowOptions& CurrentWindowOptions();

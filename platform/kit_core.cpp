@@ -143,6 +143,18 @@ int ProcessWindowMessages() {
 
 // ---- clock --------------------------------------------------------------------------------------
 
+namespace platform {
+
+// The game's deadlines are ints read from its wrapping counter; the kit's clock is not. A deadline
+// means the moment nearest to now whose low 32 bits it is, so a game running for more than 24.8
+// days still waits for its frames instead of running unpaced.
+int64_t UnwrapDeadline(int64_t nowMs, int deadline) {
+  const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(deadline) - static_cast<uint32_t>(nowMs));
+  return nowMs + ahead;
+}
+
+}  // namespace platform
+
 // The game's counter is an int; C++20 converts modulo 2^32, so even a clock past 2^31 ms is
 // defined behaviour (the game's own differences of two readings still work across it).
 int GetMilliseconds() { return static_cast<int>(platform::ClockMs()); }
@@ -150,11 +162,12 @@ int GetMilliseconds() { return static_cast<int>(platform::ClockMs()); }
 uint32_t GetTickCount() { return static_cast<uint32_t>(GetMilliseconds()); }
 
 void WaitUntilMilliseconds(int deadline) {
+  const int64_t target = platform::UnwrapDeadline(platform::ClockMs(), deadline);
   if (kit.headless) {
-    kit.virtualClockMs = std::max<int64_t>(kit.virtualClockMs, deadline);
+    kit.virtualClockMs = std::max(kit.virtualClockMs, target);
     return;
   }
-  platform::SdlSleepUntil(deadline);
+  platform::SdlSleepUntil(target);
 }
 
 void WaitMilliseconds(int ms) {
@@ -169,7 +182,7 @@ void WaitMilliseconds(int ms) {
   for (int64_t now = platform::ClockMs(); now < deadline && !kit.windowClosed;
        now = platform::ClockMs()) {
     platform::KeepWindowAlive();
-    platform::SdlSleepUntil(static_cast<int>(std::min<int64_t>(deadline, now + 10)));
+    platform::SdlSleepUntil(std::min<int64_t>(deadline, now + 10));
   }
 }
 

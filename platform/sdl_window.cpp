@@ -462,12 +462,12 @@ bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
   return SDL_PushEvent(&event) == 1;
 }
 
-int SdlMilliseconds() {
+int64_t SdlMilliseconds() {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sdl.start);
-  return static_cast<int>(elapsed.count());
+  return elapsed.count();
 }
 
-void SdlSleepUntil(int deadline) {
+void SdlSleepUntil(int64_t deadline) {
   const Clock::time_point target = sdl.start + std::chrono::milliseconds(deadline);
   if (target - Clock::now() > kSpin) std::this_thread::sleep_until(target - kSpin);
   while (Clock::now() < target) {

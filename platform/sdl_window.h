@@ -28,7 +28,7 @@ int SdlControllerMappingsAdded();
 bool SdlFullScreen();
 void SdlToggleFullScreen();
 bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld);
-int SdlMilliseconds();
-void SdlSleepUntil(int deadline);
+int64_t SdlMilliseconds();  // since the window opened; never wraps
+void SdlSleepUntil(int64_t deadline);
 
 }  // namespace platform

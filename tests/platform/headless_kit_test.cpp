@@ -2,8 +2,10 @@
 // random generator and the read hook that the runner stops on.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
+#include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 
@@ -77,6 +79,27 @@ TEST_F(HeadlessKit, ReadHookSeesEachReadNumberBeforeItsInput) {
     EXPECT_EQ(completedAtHook[i], before + i);
   }
   EXPECT_EQ(platform::InputReadCount(), before + 3);
+}
+
+// The game reads its clock as a wrapping int; a deadline must still mean the next moment with
+// those low bits after 24.8 days (2^31 ms) of play, not one 49 days in the past or future.
+TEST(UnwrapDeadline, NearestMomentWithTheDeadlinesLowBits) {
+  struct Case {
+    int64_t now;
+    int deadline;
+    int64_t moment;
+  };
+  constexpr int64_t k31 = int64_t{1} << 31, k32 = int64_t{1} << 32;
+  for (const Case c : {
+           Case{1000, 1016, 1016},                                      // a frame ahead
+           Case{1000, 900, 900},                                        // already passed
+           Case{k31 - 8, static_cast<int>(k31 - 8) + 0, k31 - 8},        // at the int's edge
+           Case{k31 - 8, std::numeric_limits<int>::min() + 8, k31 + 8},  // the int wrapped
+           Case{k32 + 100, 116, k32 + 116},                             // a full turn later
+           Case{k32 + 100, 90, k32 + 90},
+       }) {
+    EXPECT_EQ(platform::UnwrapDeadline(c.now, c.deadline), c.moment) << c.now << " " << c.deadline;
+  }
 }
 
 TEST(RandomUpTo, StaysInRangeAndCoversIt) {
