@@ -382,7 +382,7 @@ TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
     const char* prefix;
     int columns, rows;
   };
-  for (const Grid grid : {Grid{"Main_", 5, 5}}) {
+  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -597,6 +597,8 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Main_4-1", 21, 36, 21, 40, true, "the wall of boss 9's room"},
            Cells{"Main_4-4", 31, 45, 32, 45, true, "the trapdoor of the hall's gate 0"},
            Cells{"Main_4-4", 32, 19, 37, 19, false, "the chasm the bridge spans"},
+           Cells{"Tower_3-1", 56, 38, 56, 42, true, "the wall of boss 3's room"},
+           Cells{"Tower_2-5", 43, 28, 45, 29, false, "the place of the tower's door of light"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -612,14 +614,15 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
   for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4"}) {
     EXPECT_EQ(Find(name)->data.gates[0].closed, 1) << name << " has no gate 0";
   }
-  // In a new game each boss stands in its room, inside the room's walls, right of the wall that
-  // opens when it is beaten.
+  // In a new game each boss stands in its room, inside the room's walls, on its side of the wall
+  // that opens when it is beaten.
   struct Room {
     const char* map;
     int boss;
     int wallColumn;
+    int side;  // +1: the boss stands right of the wall, -1: left of it
   };
-  for (const Room& r : {Room{"Slime_1-2", 0, 21}, Room{"Main_4-1", 9, 21}}) {
+  for (const Room& r : {Room{"Slime_1-2", 0, 21, 1}, Room{"Main_4-1", 9, 21, 1}, Room{"Tower_3-1", 3, 56, -1}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -633,7 +636,11 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
         EXPECT_LE(AttrAtPixel(room, room.fresh, x, y), 10) << r.map << ": the boss overlaps a wall at " << x << ", " << y;
       }
     }
-    EXPECT_GT(boss->posX, r.wallColumn * kTilePixels) << r.map;
+    if (r.side > 0) {
+      EXPECT_GT(boss->posX, r.wallColumn * kTilePixels) << r.map;
+    } else {
+      EXPECT_LT(boss->posX + boss->width, r.wallColumn * kTilePixels) << r.map;
+    }
   }
   // The opened way down of the surface leads into the map below it.
   const LoadedMap& ground = loaded_.at(kGroundMap);
@@ -1008,6 +1015,9 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"Slime_3-1's lid", [&] { return opened("Slime_3-1", 0); }},
       {"boss 0 beaten", [&] { return beaten[0] == 1; }},
       {"the hall of four doors' trapdoor", [&] { return opened("Main_4-4", 0); }},
+      {"幻視の塔 entered", [&] { return visited[3] == 1; }},
+      {"boss 3 beaten", [&] { return beaten[3] == 1; }},
+      {"the ウィンドエメラルド held, behind the tower's door of light", [&] { return (treasures & (1 << 2)) != 0; }},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {

@@ -111,6 +111,39 @@ TEST_F(WorldGen, MapsHonourTheLinksBoxesAndPlacementsOfThePlan) {
   EXPECT_NE(scripts.find("Test_1-2\n[MOVE] 30-28\nHome_1-1\n40\n41\n"), std::string::npos) << scripts;
 }
 
+// Where a fixed edit of the engine writes, the plan keeps a storey's columns bare; a gate's wall
+// closes a storey until the gate, standing in the open in front of it, is met.
+TEST_F(WorldGen, KeptColumnsStayBareAndGatesStandBeforeTheirWalls) {
+  const std::string plan = std::string(kPlan) + "keep 1-1 1 40 44\ngate 2-2 1 30 43 31 39 45\n";
+  GeneratedArea area;
+  std::string error;
+  ASSERT_TRUE(GenerateArea(plan, "plan.txt", &area, &error)) << error;
+  const GeneratedText* kept = nullptr;
+  const GeneratedText* walled = nullptr;
+  for (const GeneratedText& map : area.maps) {
+    if (map.name == "Test_1-1") kept = &map;
+    if (map.name == "Test_2-2") walled = &map;
+  }
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(walled, nullptr);
+  for (int c = 40; c <= 44; ++c) {
+    EXPECT_EQ(Key(*kept, c, 30), '#') << "the floor under column " << c;
+    for (int r = 18; r < 30; ++r) EXPECT_EQ(Key(*kept, c, r), '.') << "(" << c << ", " << r << ")";
+  }
+  for (int r = 39; r <= 45; ++r) EXPECT_EQ(Key(*walled, 31, r), 'M') << "the wall at row " << r;
+  EXPECT_EQ(Key(*walled, 31, 38), '.');
+  for (int r = 33; r < 44; ++r) EXPECT_EQ(Key(*walled, 30, r), '.') << "in front of the wall, row " << r;
+  const MapData data = Compile(*walled);
+  EXPECT_EQ(data.gates[1].closed, 1);
+  EXPECT_EQ(data.gates[1].column, 30);
+  EXPECT_EQ(data.gates[1].row, 43);
+  EXPECT_EQ(data.gates[0].closed, 0) << "only the planned gate";
+  // A gate whose own cell is inside the ground could never be met.
+  GeneratedArea buried;
+  EXPECT_FALSE(GenerateArea(std::string(kPlan) + "gate 2-2 0 30 31 31 39 45\n", "plan.txt", &buried, &error));
+  EXPECT_NE(error.find("Test_2-2: gate 0 stands in a wall"), std::string::npos) << error;
+}
+
 TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
   struct Case {
     const char* change;  // replaces the line that starts the same way
@@ -126,6 +159,9 @@ TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
            Case{"seed x", "plan.txt:7: seed NUMBER"},
            Case{"sign 1-1 0 90 text", "plan.txt:13: sign MAP STOREY(0-2) COLUMN(8-67)"},
            Case{"tunnel 1-1", "plan.txt:14: unknown directive 'tunnel'"},
+           Case{"gate 1-1 4 20 43 21 39 45", "plan.txt:14: gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN"},
+           Case{"gate 1-1 0 20 43 20 39 45", "plan.txt:14: gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN"},
+           Case{"keep 1-1 1 50 40", "plan.txt:14: keep MAP STOREY(0-2) COLUMN COLUMN"},
        }) {
     std::string plan = kPlan;
     const std::string change = c.change;

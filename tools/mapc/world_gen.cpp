@@ -71,6 +71,23 @@ struct Placement {
   std::vector<std::string> lines;  // a sign's text, or a door's target map, column, row
 };
 
+// Columns of a storey kept plain: the floor bare and nothing standing, falling or hanging there,
+// for the cells that one of the engine's fixed edits writes into.
+struct Keep {
+  Cell map;
+  int storey = 0;
+  int column0 = 0, column1 = 0;
+};
+
+// A gate and the wall that opening it clears: the wall of metal fills one column from row0 to
+// row1, the gate stands at its own cell in front of it.
+struct GateWall {
+  Cell map;
+  int gate = 0;
+  int column = 0, row = 0;
+  int wallColumn = 0, row0 = 0, row1 = 0;
+};
+
 struct EnemyKind {
   int slot = 0;
   int height = 2;  // tiles
@@ -90,6 +107,8 @@ struct Plan {
   std::vector<Link> links;  // the plan's own: every link of a hand-written map
   std::map<Cell, std::vector<std::string>> flags;
   std::vector<Placement> placements;
+  std::vector<Keep> keeps;
+  std::vector<GateWall> gates;
   int extraLinks = 0;  // loops added to the spanning tree, in percent of the remaining pairs
 };
 
@@ -268,6 +287,37 @@ class PlanReader {
       plan_->flags[c].insert(plan_->flags[c].end(), w.begin() + 2, w.end());
       return true;
     }
+    if (d == "keep") {
+      Keep k;
+      if (w.size() != 5 || !MapCell(w[1], &k.map) || !Ints(w, 2, &n) || n[0] < 0 || n[0] >= kStoreys ||
+          n[1] < 8 || n[2] > 67 || n[1] > n[2]) {
+        return Fail("keep MAP STOREY(0-2) COLUMN COLUMN (8-67)");
+      }
+      k.storey = n[0];
+      k.column0 = n[1];
+      k.column1 = n[2];
+      plan_->keeps.push_back(k);
+      return true;
+    }
+    if (d == "gate") {
+      GateWall g;
+      if (w.size() != 8 || !MapCell(w[1], &g.map) || !Ints(w, 2, &n) || n[0] < 0 || n[0] > 3 || n[1] < 8 ||
+          n[1] > 67 || n[2] < 3 || n[2] > 43 || n[3] < 8 || n[3] > 67 || n[4] < 3 || n[5] > 45 || n[4] > n[5] ||
+          n[1] == n[3]) {
+        return Fail("gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN ROW ROW (columns 8-67, another for the wall)");
+      }
+      g.gate = n[0];
+      g.column = n[1];
+      g.row = n[2];
+      g.wallColumn = n[3];
+      g.row0 = n[4];
+      g.row1 = n[5];
+      for (const GateWall& other : plan_->gates) {
+        if (other.map == g.map && other.gate == g.gate) return Fail("gate " + w[2] + " of " + w[1] + " twice");
+      }
+      plan_->gates.push_back(g);
+      return true;
+    }
     if (d == "sign" || d == "door" || d == "fountain" || d == "lectern" || d == "warp" || d == "shop") {
       Placement p;
       p.kind = d;
@@ -329,9 +379,16 @@ std::vector<Link> ChooseLinks(const Plan& plan) {
     } else {
       // Keep a shaft away from what the plan stands on the floors it opens.
       const auto nearPlaced = [&](int c0) {
-        return std::any_of(plan.placements.begin(), plan.placements.end(), [&](const Placement& p) {
-          return (p.map == a || p.map == b) && p.column >= c0 - 5 && p.column <= c0 + kShaftWidth + 4;
-        });
+        const auto near = [&](Cell m, int from, int to) {
+          return (m == a || m == b) && to >= c0 - 5 && from <= c0 + kShaftWidth + 4;
+        };
+        return std::any_of(plan.placements.begin(), plan.placements.end(),
+                           [&](const Placement& p) { return near(p.map, p.column, p.column); }) ||
+               std::any_of(plan.keeps.begin(), plan.keeps.end(),
+                           [&](const Keep& k) { return near(k.map, k.column0, k.column1); }) ||
+               std::any_of(plan.gates.begin(), plan.gates.end(), [&](const GateWall& g) {
+                 return near(g.map, std::min(g.column, g.wallColumn), std::max(g.column, g.wallColumn));
+               });
       };
       do link.at = seq.Between(10, 60);
       while (nearPlaced(link.at));
@@ -393,6 +450,7 @@ class MapBuilder {
   GeneratedText Map() {
     CarveStoreys();
     OpenLinks();
+    KeepAndWall();
     CutStairwells();
     PlaceByHand();
     for (int s = 0; s < kStoreys; ++s) FurnishStorey(s);
@@ -404,6 +462,13 @@ class MapBuilder {
 
   GeneratedText Scripts() const { return {MapName(plan_, map_), scripts_}; }
   int PlacedBoxes() const { return placedBoxes_; }
+  // A gate whose own cell is not open can never be met; "" when every gate can.
+  std::string ShutGate() const {
+    for (const Object& g : gates_) {
+      if (!Open(g.column, g.row)) return "gate " + std::to_string(g.value) + " stands in a wall";
+    }
+    return "";
+  }
 
  private:
   char& At(int c, int r) { return grid_[c][r]; }
@@ -464,6 +529,29 @@ class MapBuilder {
         }
         for (int r = kStoreyFloors[2] - kJumpRows; r >= 3; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, r);
         Reserve(2, c0 - 2, c0 + kShaftWidth + 1);
+      }
+    }
+  }
+
+  // What the plan keeps plain and the gates' walls, before anything else claims the columns.
+  void KeepAndWall() {
+    for (const Keep& k : plan_.keeps) {
+      if (!(k.map == map_)) continue;
+      Reserve(k.storey, k.column0 - 1, k.column1 + 1);
+      for (int c = k.column0; c <= k.column1; ++c) plain_.insert({c, k.storey});
+    }
+    for (const GateWall& g : plan_.gates) {
+      if (!(g.map == map_)) continue;
+      for (int r = g.row0; r <= g.row1; ++r) At(g.wallColumn, r) = 'M';
+      gates_.push_back({g.column, g.row, g.gate, ""});
+      const int from = std::min(g.column, g.wallColumn) - 3, to = std::max(g.column, g.wallColumn) + 3;
+      for (int s = 0; s < kStoreys; ++s) {
+        // Every storey whose rooms or floor the wall or the gate touches.
+        const int top = kStoreyTop[s] - 3, bottom = kStoreyFloors[s] + 1;
+        if ((g.row1 >= top && g.row0 <= bottom) || (g.row >= top && g.row <= bottom)) {
+          Reserve(s, from, to);
+          for (int c = from; c <= to; ++c) plain_.insert({c, s});
+        }
       }
     }
   }
@@ -616,7 +704,8 @@ class MapBuilder {
       for (int k = seq_.Between(1, 2), tries = 0; k > 0 && tries < 30; ++tries) {
         const EnemyKind e = plan_.walkers[seq_.Below(static_cast<int>(plan_.walkers.size()))];
         const int c = seq_.Between(12, kLastColumn - 14);
-        bool room = At(c, floor) == '#' && At(c + 1, floor) == '#';
+        bool room = At(c, floor) == '#' && At(c + 1, floor) == '#' && plain_.count({c, s}) == 0 &&
+                    plain_.count({c + 1, s}) == 0;
         for (int r = floor - e.height; r < floor && room; ++r) room = Open(c, r) && Open(c + 1, r);
         if (!room || enemies_.size() >= kMaxEnemies) continue;
         enemies_.push_back({c, floor - e.height, e.slot, "walks"});
@@ -647,6 +736,7 @@ class MapBuilder {
       const int floor = kStoreyFloors[s], top = kStoreyTop[s];
       for (int c = 3; c < kLastColumn - 2; ++c) {
         const int roll = seq_.Below(100);
+        if (plain_.count({c, s}) != 0) continue;
         if (roll < 6 && c % 2 == 0) {
           // A background pillar from the ceiling to the floor, where the whole column is open.
           bool clear = true;
@@ -706,13 +796,16 @@ class MapBuilder {
     for (const Object& p : platforms_) {
       out += "platform " + std::to_string(p.column) + " " + std::to_string(p.row) + " " + std::to_string(p.value) + "  # " + p.note + "\n";
     }
+    for (const Object& g : gates_) {
+      out += "gate " + std::to_string(g.value) + " " + std::to_string(g.column) + " " + std::to_string(g.row) + "\n";
+    }
     for (const Object& b : boxList_) {
       out += "box " + std::to_string(b.column) + " " + std::to_string(b.row) + " " + std::to_string(b.value) + "  # " + b.note + "\n";
     }
     out +=
         "tile # ground\ntile B 52\ntile = 9\ntile < 8\ntile > 10\ntile - 11\ntile ^ 16\ntile ~ 20\n"
         "tile S 80\ntile s 88\ntile P 81\ntile p 89\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
-        "tile D 85\ntile d 93\ntile 1 28\ntile 2 29\ntile 3 30\ntile c 72\ntile e 73\ntile b 74\n"
+        "tile D 85\ntile d 93\ntile M 25\ntile 1 28\ntile 2 29\ntile 3 30\ntile c 72\ntile e 73\ntile b 74\n"
         "tile n 75\ntile W 79\ntile f 112\ntile m 118\ntile x 119\ntile y 120\ntile a 123\ntile k 122\n"
         "tile t 192\ntile u 200\n";
     out += "grid\n";
@@ -733,6 +826,8 @@ class MapBuilder {
   std::array<std::array<char, kRows>, kColumns> grid_{};
   std::set<int> reserved_[kStoreys];
   std::vector<Object> boxList_, enemies_, platforms_;
+  std::vector<Object> gates_;            // value = the gate's index
+  std::set<std::pair<int, int>> plain_;  // (column, storey) left bare
   int placedBoxes_ = 0;
   std::string scripts_;
 };
@@ -769,6 +864,10 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     if (builder.PlacedBoxes() != boxes) {
       *error = fileName + ": " + map.name + " found room for " + std::to_string(builder.PlacedBoxes()) + " of its " +
                std::to_string(boxes) + " boxes";
+      return false;
+    }
+    if (const std::string shut = builder.ShutGate(); !shut.empty()) {
+      *error = fileName + ": " + map.name + ": " + shut;
       return false;
     }
     next += boxes;
