@@ -382,7 +382,7 @@ TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
     const char* prefix;
     int columns, rows;
   };
-  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}}) {
+  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -599,6 +599,12 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Main_4-4", 32, 19, 37, 19, false, "the chasm the bridge spans"},
            Cells{"Tower_3-1", 56, 38, 56, 42, true, "the wall of boss 3's room"},
            Cells{"Tower_2-5", 43, 28, 45, 29, false, "the place of the tower's door of light"},
+           Cells{"Ruins_5-1", 57, 41, 57, 44, true, "the wall of boss 4's room"},
+           Cells{"Ruins_1-5", 7, 20, 9, 21, false, "the place of the ruins' door of light"},
+           Cells{"Ruins_5-3", 57, 39, 57, 45, true, "the wall of Ruins_5-3's gate 0"},
+           Cells{"Ruins_5-4", 18, 22, 18, 28, true, "the wall of Ruins_5-4's gate 0"},
+           Cells{"Ruins_1-4", 65, 16, 65, 23, true, "the wall of Ruins_1-4's gate 0"},
+           Cells{"Ruins_1-4", 37, 5, 37, 12, true, "the wall of Ruins_1-4's gate 1"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -611,9 +617,10 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
       }
     }
   }
-  for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4"}) {
+  for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4", "Ruins_5-3", "Ruins_5-4", "Ruins_1-4"}) {
     EXPECT_EQ(Find(name)->data.gates[0].closed, 1) << name << " has no gate 0";
   }
+  EXPECT_EQ(Find("Ruins_1-4")->data.gates[1].closed, 1) << "Ruins_1-4 has no gate 1";
   // In a new game each boss stands in its room, inside the room's walls, on its side of the wall
   // that opens when it is beaten.
   struct Room {
@@ -622,7 +629,8 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
     int wallColumn;
     int side;  // +1: the boss stands right of the wall, -1: left of it
   };
-  for (const Room& r : {Room{"Slime_1-2", 0, 21, 1}, Room{"Main_4-1", 9, 21, 1}, Room{"Tower_3-1", 3, 56, -1}}) {
+  for (const Room& r : {Room{"Slime_1-2", 0, 21, 1}, Room{"Main_4-1", 9, 21, 1}, Room{"Tower_3-1", 3, 56, -1},
+                        Room{"Ruins_5-1", 4, 57, -1}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -1003,6 +1011,9 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
     const char* what;
     std::function<bool()> done;
     int phase = -1;
+    // The milestone this one follows; by default the one listed before it. The labyrinths behind
+    // the hall are open side by side, so each follows its own chain from the hall.
+    const char* after = nullptr;
   };
   const auto opened = [&](const char* map, int gate) {
     const auto at = std::find(names.begin(), names.end(), map);
@@ -1015,9 +1026,17 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"Slime_3-1's lid", [&] { return opened("Slime_3-1", 0); }},
       {"boss 0 beaten", [&] { return beaten[0] == 1; }},
       {"the hall of four doors' trapdoor", [&] { return opened("Main_4-4", 0); }},
-      {"幻視の塔 entered", [&] { return visited[3] == 1; }},
-      {"boss 3 beaten", [&] { return beaten[3] == 1; }},
-      {"the ウィンドエメラルド held, behind the tower's door of light", [&] { return (treasures & (1 << 2)) != 0; }},
+      {"Tower_ entered", [&] { return visited[3] == 1; }, -1, "the hall of four doors' trapdoor"},
+      {"boss 3 beaten", [&] { return beaten[3] == 1; }, -1, "Tower_ entered"},
+      {"the wind emerald held, behind the tower's door of light", [&] { return (treasures & (1 << 2)) != 0; }, -1,
+       "boss 3 beaten"},
+      {"Ruins_ entered", [&] { return visited[4] == 1; }, -1, "the hall of four doors' trapdoor"},
+      {"the ruins' four gates open", [&] {
+         return opened("Ruins_1-4", 0) && opened("Ruins_1-4", 1) && opened("Ruins_5-3", 0) && opened("Ruins_5-4", 0);
+       }, -1, "Ruins_ entered"},
+      {"boss 4 beaten", [&] { return beaten[4] == 1; }, -1, "Ruins_ entered"},
+      {"the fire ruby held, behind the ruins' door of light", [&] { return (treasures & (1 << 0)) != 0; }, -1,
+       "boss 4 beaten"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
@@ -1120,6 +1139,13 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
   for (const Milestone& milestone : milestones) {
     EXPECT_GE(milestone.phase, 0) << milestone.what << " is never reached from a new game";
     if (milestone.phase < 0) continue;
+    if (milestone.after != nullptr) {
+      const auto before = std::find_if(milestones.begin(), milestones.end(),
+                                       [&](const Milestone& m) { return std::string(m.what) == milestone.after; });
+      ASSERT_NE(before, milestones.end()) << milestone.what << " follows an unknown milestone " << milestone.after;
+      EXPECT_GE(milestone.phase, before->phase) << milestone.what << " comes before " << milestone.after;
+      continue;
+    }
     EXPECT_GE(milestone.phase, previous) << milestone.what << " comes before the milestone listed ahead of it";
     previous = milestone.phase;
   }
