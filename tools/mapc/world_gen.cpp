@@ -3,7 +3,8 @@
 // rows above a storey's floor) and by shafts through the floor and the ceiling. Along each storey
 // stand rooms of a few kinds (spikes to jump, steps, walkways and high nooks that hold the boxes,
 // low ceilings), decorations, enemies and what the plan places by hand (signs, doors, fountains,
-// lecterns, warp stones). Everything comes from one random sequence per map, seeded by the plan.
+// lecterns, warp stones, gates with the walls they open, columns kept bare where the engine's
+// fixed edits write). Everything comes from one random sequence per map, seeded by the plan.
 #include "tools/mapc/world_gen.h"
 
 #include <algorithm>
