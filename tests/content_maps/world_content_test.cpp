@@ -382,7 +382,7 @@ TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
     const char* prefix;
     int columns, rows;
   };
-  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}}) {
+  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -605,6 +605,10 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Ruins_5-4", 18, 22, 18, 28, true, "the wall of Ruins_5-4's gate 0"},
            Cells{"Ruins_1-4", 65, 16, 65, 23, true, "the wall of Ruins_1-4's gate 0"},
            Cells{"Ruins_1-4", 37, 5, 37, 12, true, "the wall of Ruins_1-4's gate 1"},
+           Cells{"Blue_1-3", 14, 26, 15, 26, true, "the trapdoor of Blue_1-3's gate 0"},
+           Cells{"Blue_1-5", 62, 42, 62, 44, true, "the tunnel wall of Blue_1-5's gate 0"},
+           Cells{"Blue_1-4", 68, 34, 71, 34, true, "the floor of boss 1's room"},
+           Cells{"Blue_2-1", 68, 8, 71, 9, false, "the place of the door after boss 1"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -617,20 +621,22 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
       }
     }
   }
-  for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4", "Ruins_5-3", "Ruins_5-4", "Ruins_1-4"}) {
+  for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4", "Ruins_5-3", "Ruins_5-4", "Ruins_1-4",
+                           "Blue_1-3", "Blue_1-5"}) {
     EXPECT_EQ(Find(name)->data.gates[0].closed, 1) << name << " has no gate 0";
   }
   EXPECT_EQ(Find("Ruins_1-4")->data.gates[1].closed, 1) << "Ruins_1-4 has no gate 1";
   // In a new game each boss stands in its room, inside the room's walls, on its side of the wall
-  // that opens when it is beaten.
+  // (or the floor) that opens when it is beaten.
+  enum class Side { kRightOfColumn, kLeftOfColumn, kAboveRow };
   struct Room {
     const char* map;
     int boss;
-    int wallColumn;
-    int side;  // +1: the boss stands right of the wall, -1: left of it
+    int wall;  // the column or row of the cells the win clears
+    Side side = Side::kRightOfColumn;
   };
-  for (const Room& r : {Room{"Slime_1-2", 0, 21, 1}, Room{"Main_4-1", 9, 21, 1}, Room{"Tower_3-1", 3, 56, -1},
-                        Room{"Ruins_5-1", 4, 57, -1}}) {
+  for (const Room& r : {Room{"Slime_1-2", 0, 21}, Room{"Main_4-1", 9, 21}, Room{"Tower_3-1", 3, 56, Side::kLeftOfColumn},
+                        Room{"Ruins_5-1", 4, 57, Side::kLeftOfColumn}, Room{"Blue_1-4", 1, 34, Side::kAboveRow}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -644,10 +650,10 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
         EXPECT_LE(AttrAtPixel(room, room.fresh, x, y), 10) << r.map << ": the boss overlaps a wall at " << x << ", " << y;
       }
     }
-    if (r.side > 0) {
-      EXPECT_GT(boss->posX, r.wallColumn * kTilePixels) << r.map;
-    } else {
-      EXPECT_LT(boss->posX + boss->width, r.wallColumn * kTilePixels) << r.map;
+    switch (r.side) {
+      case Side::kRightOfColumn: EXPECT_GT(boss->posX, r.wall * kTilePixels) << r.map; break;
+      case Side::kLeftOfColumn: EXPECT_LE(boss->posX + boss->width, r.wall * kTilePixels) << r.map; break;
+      case Side::kAboveRow: EXPECT_LE(boss->posY + boss->height, r.wall * kTilePixels) << r.map; break;
     }
   }
   // The opened way down of the surface leads into the map below it.
@@ -1015,6 +1021,18 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
     // the hall are open side by side, so each follows its own chain from the hall.
     const char* after = nullptr;
   };
+  // Standing places whose reaching is a milestone (where a door that appears leads to).
+  struct Spot {
+    std::string map;
+    int column, floor;
+    bool reached = false;
+  };
+  std::vector<Spot> spots = {{"Blue_2-9", 5, 44}};
+  const auto stoodAt = [&](const char* map, int column, int floor) {
+    return std::any_of(spots.begin(), spots.end(), [&](const Spot& spot) {
+      return spot.reached && spot.map == map && spot.column == column && spot.floor == floor;
+    });
+  };
   const auto opened = [&](const char* map, int gate) {
     const auto at = std::find(names.begin(), names.end(), map);
     return at != names.end() && gateOpen[at - names.begin()][gate] == 1;
@@ -1037,6 +1055,13 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"boss 4 beaten", [&] { return beaten[4] == 1; }, -1, "Ruins_ entered"},
       {"the fire ruby held, behind the ruins' door of light", [&] { return (treasures & (1 << 0)) != 0; }, -1,
        "boss 4 beaten"},
+      {"蒼岩の迷宮 entered", [&] { return visited[1] == 1; }, -1, "the hall of four doors' trapdoor"},
+      {"Blue_1-3's trapdoor", [&] { return opened("Blue_1-3", 0); }, -1, "蒼岩の迷宮 entered"},
+      {"Blue_1-5's tunnel wall", [&] { return opened("Blue_1-5", 0); }, -1, "蒼岩の迷宮 entered"},
+      {"boss 1 beaten", [&] { return beaten[1] == 1; }, -1, "Blue_1-3's trapdoor"},
+      {"the door of light after boss 1 taken", [&] { return stoodAt("Blue_2-9", 5, 44); }, -1, "boss 1 beaten"},
+      {"アクアサファイア held", [&] { return (treasures & (1 << (AquaSapphire - FireRuby))) != 0; }, -1,
+       "the door of light after boss 1 taken"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
@@ -1072,6 +1097,10 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
     if (opened("Practice_2-2", 0)) walk.AddPlatform(walk.MapIndex("Practice_2-2"), 18, 29, 1);
     faults.clear();
     walk.Walk({walk.MapIndex(kNewGameMap), 3, 45}, &faults);
+    for (Spot& spot : spots) {
+      const int m = walk.MapIndex(spot.map);
+      spot.reached = spot.reached || (m >= 0 && walk.Reached({m, spot.column, spot.floor}));
+    }
     for (Milestone& milestone : milestones) {
       if (milestone.phase < 0 && milestone.done()) milestone.phase = phase;
     }
