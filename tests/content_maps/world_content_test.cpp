@@ -382,7 +382,8 @@ TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
     const char* prefix;
     int columns, rows;
   };
-  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9}}) {
+  for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9},
+                          Grid{"Dark_", 5, 5}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -609,6 +610,8 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Blue_1-5", 62, 42, 62, 44, true, "the tunnel wall of Blue_1-5's gate 0"},
            Cells{"Blue_1-4", 68, 34, 71, 34, true, "the floor of boss 1's room"},
            Cells{"Blue_2-1", 68, 8, 71, 9, false, "the place of the door after boss 1"},
+           Cells{"Dark_1-1", 64, 29, 64, 32, true, "the wall of boss 2's room"},
+           Cells{"Dark_1-2", 70, 39, 72, 40, false, "the place of the door after boss 2"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -636,7 +639,8 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
     Side side = Side::kRightOfColumn;
   };
   for (const Room& r : {Room{"Slime_1-2", 0, 21}, Room{"Main_4-1", 9, 21}, Room{"Tower_3-1", 3, 56, Side::kLeftOfColumn},
-                        Room{"Ruins_5-1", 4, 57, Side::kLeftOfColumn}, Room{"Blue_1-4", 1, 34, Side::kAboveRow}}) {
+                        Room{"Ruins_5-1", 4, 57, Side::kLeftOfColumn}, Room{"Blue_1-4", 1, 34, Side::kAboveRow},
+                        Room{"Dark_1-1", 2, 64, Side::kLeftOfColumn}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -1027,7 +1031,7 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
     int column, floor;
     bool reached = false;
   };
-  std::vector<Spot> spots = {{"Blue_2-9", 5, 44}};
+  std::vector<Spot> spots = {{"Blue_2-9", 5, 44}, {"Dark_1-5", 5, 44}};
   const auto stoodAt = [&](const char* map, int column, int floor) {
     return std::any_of(spots.begin(), spots.end(), [&](const Spot& spot) {
       return spot.reached && spot.map == map && spot.column == column && spot.floor == floor;
@@ -1062,6 +1066,11 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"the door of light after boss 1 taken", [&] { return stoodAt("Blue_2-9", 5, 44); }, -1, "boss 1 beaten"},
       {"アクアサファイア held", [&] { return (treasures & (1 << (AquaSapphire - FireRuby))) != 0; }, -1,
        "the door of light after boss 1 taken"},
+      {"漆黒の迷窟 entered", [&] { return visited[2] == 1; }, -1, "the hall of four doors' trapdoor"},
+      {"boss 2 beaten", [&] { return beaten[2] == 1; }, -1, "漆黒の迷窟 entered"},
+      {"the door of light after boss 2 taken", [&] { return stoodAt("Dark_1-5", 5, 44); }, -1, "boss 2 beaten"},
+      {"アースダイヤ held", [&] { return (treasures & (1 << (EarthDiamond - FireRuby))) != 0; }, -1,
+       "the door of light after boss 2 taken"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
