@@ -24,6 +24,7 @@
 #include "player/player_state.h"
 #include "player/pools.h"
 #include "savegame/new_game.h"
+#include "scenes/ending.h"
 #include "scenes/title.h"
 #include "shell/shell_state.h"
 #include "tools/mapc/map_text.h"
@@ -513,6 +514,37 @@ TEST_F(WorldContent, MovesAndFixedArrivalsLandOnAFloor) {
       EXPECT_EQ(WhyNotStanding(arrival.map, arrival.x, arrival.y, progressed), "") << arrival.what;
     }
   }
+}
+
+// The score screen counts the opened boxes out of a fixed total (the demo maps are not counted).
+// Each area holds its share, so that the world adds up to that total once every area is there.
+TEST_F(WorldContent, EachAreaHoldsItsShareOfTheScoreScreensBoxes) {
+  struct Share {
+    std::vector<std::string> prefixes;
+    int boxes;
+  };
+  const std::vector<Share> shares = {
+      {{"Practice_", "Home_", "Slime_", "Main_"}, 115},
+      {{"Blue_"}, 55}, {{"Dark_"}, 75}, {{"Tower_"}, 70}, {{"Ruins_"}, 80}, {{"Seal_"}, 10},
+      {{"Stone_"}, 55}, {{"Fantasy_"}, 35}, {{"Temple_"}, 65}, {{"Earth_"}, 67}};
+  std::map<std::string, int> boxesOf, mapsOf;
+  for (const WorldMap& map : maps_) {
+    const std::string prefix = map.name.substr(0, map.name.size() - 3);
+    boxesOf[prefix] += map.data.boxCount;
+    mapsOf[prefix] += 1;
+  }
+  int total = 0;
+  for (const Share& share : shares) {
+    total += share.boxes;
+    int boxes = 0, maps = 0;
+    for (const std::string& prefix : share.prefixes) {
+      boxes += boxesOf[prefix];
+      maps += mapsOf[prefix];
+    }
+    if (maps == 0) continue;  // an area still to be built
+    EXPECT_EQ(boxes, share.boxes) << share.prefixes.front() << " and the areas with it hold the wrong number of boxes";
+  }
+  EXPECT_EQ(total, kNormalBoxTotal) << "the shares do not add up to the score screen's total";
 }
 
 TEST_F(WorldContent, ShopsSellCatalogueArticles) {
