@@ -27,5 +27,6 @@ elif [ ! -f "$stamp" ] || [ -n "$(find "$root/content/maps" "$root/content/text"
   "$mapc" --tiles "$root/content/tiles.txt" build "$root/content/maps" "$run_dir/map"
   "$mapc" texts "$root/content/text" "$run_dir/text"
   "$mapc" --tiles "$root/content/tiles.txt" world "$root/content/world" "$run_dir"
+  "$mapc" --tiles "$root/content/tiles.txt" alt "$root/content" "$run_dir"
   touch "$stamp"
 fi

@@ -27,6 +27,7 @@
 #include "scenes/ending.h"
 #include "scenes/title.h"
 #include "shell/shell_state.h"
+#include "tools/mapc/alt_world.h"
 #include "tools/mapc/map_text.h"
 #include "tools/mapc/script_text.h"
 #include "tools/mapc/world_gen.h"
@@ -139,8 +140,26 @@ bool SameText(const TextBuffer& sjis, const char8_t* utf8) {
   return sjis == platform::Utf8ToSjis(reinterpret_cast<const char*>(utf8));
 }
 
-class WorldContent : public ::testing::Test {
+// The normal world and the alternative one ([U] maps) go through the same checks.
+enum WorldMode { kNormalWorld = 0, kAltWorld = 1 };
+
+class WorldContent : public ::testing::TestWithParam<int> {
  protected:
+  // A test without a mode (TEST_F) checks the normal world.
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    UseWorld(info->value_param() == nullptr ? kNormalWorld : GetParam());
+  }
+
+  // The other world waits in otherWorld_; switching swaps them.
+  static void UseWorld(int mode) {
+    if (mode == mode_) return;
+    std::swap(maps_, otherWorld_.maps);
+    std::swap(compileErrors_, otherWorld_.compileErrors);
+    std::swap(loaded_, otherWorld_.loaded);
+    mode_ = mode;
+  }
+
   static void SetUpTestSuite() {
     const fs::path content = fs::path(ENGINE_SOURCE_DIR) / "content";
     std::string error;
@@ -154,7 +173,8 @@ class WorldContent : public ::testing::Test {
 
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(content / "maps")) {
-      if (entry.path().extension() == ".txt") sources.push_back(entry.path());
+      const bool alternative = entry.path().stem().string().rfind(kAltMapPrefix, 0) == 0;
+      if (entry.path().extension() == ".txt" && !alternative) sources.push_back(entry.path());
     }
     std::sort(sources.begin(), sources.end());
     for (const fs::path& path : sources) {
@@ -213,6 +233,20 @@ class WorldContent : public ::testing::Test {
     platform::SetStartDirectory(root_.string());
     platform::SetScriptedInput({});
     ASSERT_EQ(PlatformInit(), 0);
+    LoadEveryMap();
+    // The alternative world, made by the map tool's own derivation, as [U] files beside them.
+    UseWorld(kAltWorld);
+    std::vector<NamedMap> alt;
+    if (!BuildAltWorld(content, &tiles_, &alt, &error)) compileErrors_.push_back(error);
+    for (NamedMap& map : alt) {
+      std::ofstream(root_ / "map" / (kAltMapPrefix + map.name + ".map"), std::ios::binary) << EncodeMapFile(map.data);
+      maps_.push_back({map.name, "", map.data});
+    }
+    LoadEveryMap();
+    UseWorld(kNormalWorld);
+  }
+
+  static void LoadEveryMap() {
     for (const WorldMap& map : maps_) {
       LoadedMap& loaded = loaded_[map.name];
       ResetGame();
@@ -239,6 +273,12 @@ class WorldContent : public ::testing::Test {
     ResetAll();
     std::error_code ignored;
     fs::remove_all(root_, ignored);
+    UseWorld(kNormalWorld);
+    maps_.clear();
+    scripts_.clear();
+    compileErrors_.clear();
+    loaded_.clear();
+    otherWorld_ = {};
   }
 
   static void ResetAll() {
@@ -258,6 +298,7 @@ class WorldContent : public ::testing::Test {
   }
 
   static int LoadNamed(const std::string& name) {
+    title.altMode = mode_ == kAltWorld ? 1 : 0;
     mapNames.currentMapName = name;
     return LoadMap();
   }
@@ -355,6 +396,14 @@ class WorldContent : public ::testing::Test {
     return false;
   }
 
+  struct OtherWorld {
+    std::vector<WorldMap> maps;
+    std::vector<std::string> compileErrors;
+    std::map<std::string, LoadedMap> loaded;
+  };
+
+  static int mode_;
+  static OtherWorld otherWorld_;
   static TileCatalogue tiles_;
   static fs::path root_;
   static std::vector<WorldMap> maps_;
@@ -363,6 +412,8 @@ class WorldContent : public ::testing::Test {
   static std::map<std::string, LoadedMap> loaded_;
 };
 
+int WorldContent::mode_ = kNormalWorld;
+WorldContent::OtherWorld WorldContent::otherWorld_;
 TileCatalogue WorldContent::tiles_;
 fs::path WorldContent::root_;
 std::vector<WorldMap> WorldContent::maps_;
@@ -370,7 +421,12 @@ std::vector<ScriptFile> WorldContent::scripts_;
 std::vector<std::string> WorldContent::compileErrors_;
 std::map<std::string, LoadedMap> WorldContent::loaded_;
 
-TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldContent, ::testing::Values(kNormalWorld, kAltWorld),
+                         [](const ::testing::TestParamInfo<int>& world) {
+                           return std::string(world.param == kAltWorld ? "Alternative" : "Normal");
+                         });
+
+TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
   for (const std::string& error : compileErrors_) ADD_FAILURE() << error;
   for (const char* name :
        {"Home_1-1", "Practice_1-1", "Practice_2-1", "Practice_1-2", "Practice_2-2", "Slime_1-1",
@@ -394,7 +450,7 @@ TEST_F(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
   }
 }
 
-TEST_F(WorldContent, EveryMapSurvivesTheRoundTripThroughText) {
+TEST_P(WorldContent, EveryMapSurvivesTheRoundTripThroughText) {
   for (const WorldMap& map : maps_) {
     const std::string bytes = EncodeMapFile(map.data);
     for (const TileCatalogue* tiles : {static_cast<const TileCatalogue*>(nullptr),
@@ -408,7 +464,7 @@ TEST_F(WorldContent, EveryMapSurvivesTheRoundTripThroughText) {
   }
 }
 
-TEST_F(WorldContent, EveryMapLoadsAtAStageOfItsOwn) {
+TEST_P(WorldContent, EveryMapLoadsAtAStageOfItsOwn) {
   std::map<int, std::string> byStage;
   for (const WorldMap& map : maps_) {
     const LoadedMap& loaded = loaded_.at(map.name);
@@ -421,7 +477,7 @@ TEST_F(WorldContent, EveryMapLoadsAtAStageOfItsOwn) {
   }
 }
 
-TEST_F(WorldContent, EveryMapIsReachedFromTheNewGameStart) {
+TEST_P(WorldContent, EveryMapIsReachedFromTheNewGameStart) {
   std::map<std::string, std::set<std::string>> edges;
   for (const WorldMap& map : maps_) {
     const LoadedMap& loaded = loaded_.at(map.name);
@@ -452,7 +508,7 @@ TEST_F(WorldContent, EveryMapIsReachedFromTheNewGameStart) {
   }
 }
 
-TEST_F(WorldContent, EveryIconHasItsScriptAndEveryScriptItsIcon) {
+TEST_P(WorldContent, EveryIconHasItsScriptAndEveryScriptItsIcon) {
   std::set<std::string> needed;
   struct Need {
     int icon;
@@ -480,7 +536,7 @@ TEST_F(WorldContent, EveryIconHasItsScriptAndEveryScriptItsIcon) {
   }
 }
 
-TEST_F(WorldContent, ScriptLinesFitTheirWindows) {
+TEST_P(WorldContent, ScriptLinesFitTheirWindows) {
   for (const ScriptFile& script : scripts_) {
     if (script.kind != ScriptKind::kMessage && script.kind != ScriptKind::kBoss) continue;
     for (const std::string& line : script.lines) {
@@ -490,7 +546,7 @@ TEST_F(WorldContent, ScriptLinesFitTheirWindows) {
   }
 }
 
-TEST_F(WorldContent, MovesAndFixedArrivalsLandOnAFloor) {
+TEST_P(WorldContent, MovesAndFixedArrivalsLandOnAFloor) {
   for (const ScriptFile& script : scripts_) {
     if (script.kind != ScriptKind::kMove) continue;
     const std::string& target = script.lines[0];
@@ -518,13 +574,15 @@ TEST_F(WorldContent, MovesAndFixedArrivalsLandOnAFloor) {
 
 // The score screen counts the opened boxes out of a fixed total (the demo maps are not counted).
 // Each area holds its share, so that the world adds up to that total once every area is there.
-TEST_F(WorldContent, EachAreaHoldsItsShareOfTheScoreScreensBoxes) {
+TEST_P(WorldContent, EachAreaHoldsItsShareOfTheScoreScreensBoxes) {
   struct Share {
     std::vector<std::string> prefixes;
     int boxes;
   };
+  // The alternative world's extra boxes are in はじまりの迷宮.
+  const int extra = mode_ == kAltWorld ? kAltBoxTotal - kNormalBoxTotal : 0;
   const std::vector<Share> shares = {
-      {{"Practice_", "Home_", "Slime_", "Main_"}, 115},
+      {{"Practice_", "Home_", "Slime_", "Main_"}, 115 + extra},
       {{"Blue_"}, 55}, {{"Dark_"}, 75}, {{"Tower_"}, 70}, {{"Ruins_"}, 80}, {{"Seal_"}, 10},
       {{"Stone_"}, 55}, {{"Fantasy_"}, 35}, {{"Temple_"}, 65}, {{"Earth_"}, 67}};
   std::map<std::string, int> boxesOf, mapsOf;
@@ -544,10 +602,11 @@ TEST_F(WorldContent, EachAreaHoldsItsShareOfTheScoreScreensBoxes) {
     if (maps == 0) continue;  // an area still to be built
     EXPECT_EQ(boxes, share.boxes) << share.prefixes.front() << " and the areas with it hold the wrong number of boxes";
   }
-  EXPECT_EQ(total, kNormalBoxTotal) << "the shares do not add up to the score screen's total";
+  EXPECT_EQ(total, mode_ == kAltWorld ? kAltBoxTotal : kNormalBoxTotal)
+      << "the shares do not add up to the score screen's total";
 }
 
-TEST_F(WorldContent, ShopsSellCatalogueArticles) {
+TEST_P(WorldContent, ShopsSellCatalogueArticles) {
   int shops = 0;
   for (const ScriptFile& script : scripts_) {
     if (script.kind != ScriptKind::kShop) continue;
@@ -564,7 +623,7 @@ TEST_F(WorldContent, ShopsSellCatalogueArticles) {
   EXPECT_GE(shops, 1);
 }
 
-TEST_F(WorldContent, ObjectsStandWhereTheEngineCanUseThem) {
+TEST_P(WorldContent, ObjectsStandWhereTheEngineCanUseThem) {
   for (const WorldMap& map : maps_) {
     const LoadedMap& loaded = loaded_.at(map.name);
     const MapData& data = map.data;
@@ -613,7 +672,7 @@ TEST_F(WorldContent, ObjectsStandWhereTheEngineCanUseThem) {
 }
 
 // Where the engine's fixed edits land, the map holds what they change.
-TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
+TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
   struct Cells {
     const char* map;
     int column0, row0, column1, row1;
@@ -699,7 +758,7 @@ TEST_F(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
   EXPECT_EQ(loaded_.count("Home_1-2"), 1u);
 }
 
-TEST_F(WorldContent, BetweenThemTheMapsShowEveryFeature) {
+TEST_P(WorldContent, BetweenThemTheMapsShowEveryFeature) {
   std::set<int> attributes, modes, contents, darkMaps, cursedMaps, flatMaps;
   std::map<int, bool> setWithRandomSpawns;
   for (const WorldMap& map : maps_) {
@@ -980,7 +1039,7 @@ class WorldWalk {
   mutable std::vector<std::string>* faults_ = nullptr;
 };
 
-TEST_F(WorldContent, ThePlayerCanWalkTheWholeWorldAndReachEveryBox) {
+TEST_P(WorldContent, ThePlayerCanWalkTheWholeWorldAndReachEveryBox) {
   std::vector<std::string> names;
   std::vector<const LoadedMap*> maps;
   for (const WorldMap& map : maps_) {
@@ -1036,7 +1095,7 @@ TEST_F(WorldContent, ThePlayerCanWalkTheWholeWorldAndReachEveryBox) {
 // player reaches changes it as the game would (a gate faced opens, a boss whose room is entered
 // is beaten, an area entered is visited, a treasure's box reached is held) until nothing more
 // opens. The milestones of the story must all be reached, each no earlier than the one before.
-TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
+TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
   std::vector<std::string> names;
   std::vector<const LoadedMap*> maps;
   for (const WorldMap& map : maps_) {
@@ -1225,12 +1284,12 @@ TEST_F(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
 // Every box and locked door costs a key. Along the story, area after area, the keys of a new game,
 // of the key boxes and those the coins of the coin boxes buy (three for 60 coins) must pay for
 // every box and locked door met so far with room for mistakes (enemy drops come on top).
-TEST_F(WorldContent, KeyBoxesAndCoinsPayForEveryBoxAndLockedDoor) {
+TEST_P(WorldContent, KeyBoxesAndCoinsPayForEveryBoxAndLockedDoor) {
   constexpr int kKeySetPrice = 60, kKeysPerSet = 3, kKeyBoxContent = 8, kNewGameKeys = 5;
   constexpr int kCoins[] = {1, 5, 20, 30, 50, 100, 200, 300};  // box contents 0-7
-  const std::vector<std::string> storyOrder = {"Practice_", "Home_", "Slime_", "Main_", "Blue_", "Dark_",
-                                               "Tower_", "Ruins_", "Seal_", "Stone_", "Fantasy_", "Temple_",
-                                               "Earth_", "Demo_"};
+  const std::vector<std::string>& storyOrder = AreaStoryOrder();
+  // The alternative world's tighter economy keeps less room for mistakes.
+  const int marginPercent = mode_ == kAltWorld ? kAltKeyMarginPercent : 10;
   struct Tally {
     int boxes = 0, doors = 0, keys = 0, coins = 0;
   };
@@ -1257,10 +1316,86 @@ TEST_F(WorldContent, KeyBoxesAndCoinsPayForEveryBoxAndLockedDoor) {
     sofar.coins += t.coins;
     const int keys = sofar.keys + sofar.coins / kKeySetPrice * kKeysPerSet;
     const int needed = sofar.boxes + sofar.doors;
-    EXPECT_GE(keys * 10, needed * 11) << "up to " << prefix << ": " << sofar.boxes << " boxes and " << sofar.doors
+    EXPECT_GE(keys * 100, needed * (100 + marginPercent)) << "up to " << prefix << ": " << sofar.boxes << " boxes and " << sofar.doors
                                       << " locked doors, but " << sofar.keys << " keys and " << sofar.coins
                                       << " coins (" << keys << " keys in all)";
   }
+}
+
+// The alternative world is the normal one made harder: every map there with the same cells,
+// gates, platforms, flags and bosses (so every link, script and fixed edit still holds), every box
+// where it was and twenty more, more enemies, and fewer keys and coins.
+TEST_P(WorldContent, TheAlternativeWorldIsTheNormalOneMadeHarder) {
+  if (mode_ != kAltWorld) GTEST_SKIP() << "compares the alternative world with the normal one";
+  constexpr int kKeyBox = 8;
+  constexpr int kCoins[] = {1, 5, 20, 30, 50, 100, 200, 300};  // box contents 0-7
+  struct Totals {
+    int boxes = 0, keyBoxes = 0, coins = 0, enemies = 0;
+  };
+  Totals normal, alt;
+  const auto count = [&](const MapData& data, Totals* t) {
+    t->boxes += data.boxCount;
+    t->enemies += data.enemyCount;
+    for (int i = 0; i < data.boxCount; ++i) {
+      t->keyBoxes += data.boxes[i].contents == kKeyBox ? 1 : 0;
+      if (data.boxes[i].contents >= 0 && data.boxes[i].contents <= 7) t->coins += kCoins[data.boxes[i].contents];
+    }
+  };
+  int movedEnemies = 0;
+  for (const WorldMap& n : otherWorld_.maps) {
+    const WorldMap* a = Find(n.name);
+    if (a == nullptr) {
+      ADD_FAILURE() << n.name << " has no [U] map";
+      continue;
+    }
+    count(n.data, &normal);
+    count(a->data, &alt);
+    EXPECT_EQ(a->data.tiles.cells, n.data.tiles.cells) << n.name << ": the cells differ";
+    EXPECT_EQ(a->data.attrs.attr, n.data.attrs.attr) << n.name;
+    EXPECT_EQ(a->data.mapFlags, n.data.mapFlags) << n.name;
+    EXPECT_EQ(a->data.enemySet, n.data.enemySet) << n.name;
+    EXPECT_EQ(a->data.randomSpawnAllowed, n.data.randomSpawnAllowed) << n.name;
+    EXPECT_TRUE(a->data.tileSetName == n.data.tileSetName && a->data.backgroundName == n.data.backgroundName &&
+                a->data.musicName == n.data.musicName) << n.name << ": another look";
+    for (int i = 0; i < kGateCount; ++i) {
+      EXPECT_TRUE(a->data.gates[i].closed == n.data.gates[i].closed && a->data.gates[i].column == n.data.gates[i].column &&
+                  a->data.gates[i].row == n.data.gates[i].row) << n.name << " gate " << i;
+    }
+    ASSERT_EQ(a->data.platformCount, n.data.platformCount) << n.name;
+    for (int i = 0; i < n.data.platformCount; ++i) {
+      EXPECT_TRUE(a->data.platforms[i].column == n.data.platforms[i].column &&
+                  a->data.platforms[i].row == n.data.platforms[i].row && a->data.platforms[i].mode == n.data.platforms[i].mode)
+          << n.name << " platform " << i;
+    }
+    for (int i = 0; i < n.data.boxCount; ++i) {
+      const MapBoxEntry& box = n.data.boxes[i];
+      const bool kept = std::any_of(a->data.boxes.begin(), a->data.boxes.begin() + a->data.boxCount,
+                                    [&](const MapBoxEntry& b) { return b.column == box.column && b.row == box.row; });
+      EXPECT_TRUE(kept) << n.name << " (" << box.column << ", " << box.row << "): box " << i << " is gone";
+    }
+    const auto& bossesNormal = otherWorld_.loaded.at(n.name).story.standing;
+    const auto& bossesAlt = loaded_.at(n.name).story.standing;
+    ASSERT_EQ(bossesAlt.size(), bossesNormal.size()) << n.name << ": its bosses";
+    for (size_t i = 0; i < bossesNormal.size(); ++i) {
+      EXPECT_TRUE(bossesAlt[i].index == bossesNormal[i].index && bossesAlt[i].column0 == bossesNormal[i].column0)
+          << n.name << ": boss " << bossesNormal[i].index << " stands elsewhere";
+    }
+    for (int i = 0; i < a->data.enemyCount; ++i) {
+      const PlacedEnemy& e = a->data.enemies[i];
+      const bool same = std::any_of(n.data.enemies.begin(), n.data.enemies.begin() + n.data.enemyCount, [&](const PlacedEnemy& o) {
+        return o.column == e.column && o.row == e.row && o.templateSlot == e.templateSlot;
+      });
+      movedEnemies += same ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(maps_.size(), otherWorld_.maps.size()) << "a [U] map without its normal map";
+  EXPECT_EQ(alt.boxes - normal.boxes, kAltBoxTotal - kNormalBoxTotal)
+      << "the score screen counts " << kNormalBoxTotal << " boxes in the normal world and " << kAltBoxTotal
+      << " in the alternative one; today " << normal.boxes << " and " << alt.boxes;
+  EXPECT_GE(alt.enemies * 4, normal.enemies * 5) << normal.enemies << " enemies become " << alt.enemies;
+  EXPECT_GE(movedEnemies * 2, alt.enemies) << "at least half the enemies stand somewhere new";
+  EXPECT_LT(alt.keyBoxes, normal.keyBoxes) << "fewer key boxes";
+  EXPECT_LT(alt.coins, normal.coins) << "fewer coins";
 }
 
 // The walk itself on a tiny world: two maps side by side and the ground map.

@@ -2,10 +2,12 @@
 // count, and a mistake in a plan is reported with its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/mapc/map_text.h"
 #include "tools/mapc/world_gen.h"
@@ -34,7 +36,9 @@ constexpr const char* kPlan =
     "boxes 13\n"
     "contents 8x5 0x4 13 14 22 2\n"
     "sign 1-1 0 20 一行目|二行目\n"
-    "door 1-2 1 30 Home_1-1 40 41\n";
+    "door 1-2 1 30 Home_1-1 40 41\n"
+    "altboxes 3\n"
+    "altcontents 8 9 10\n";
 
 class WorldGen : public ::testing::Test {
  protected:
@@ -144,6 +148,49 @@ TEST_F(WorldGen, KeptColumnsStayBareAndGatesStandBeforeTheirWalls) {
   EXPECT_NE(error.find("Test_2-2: gate 0 stands in a wall"), std::string::npos) << error;
 }
 
+// The alternative world's layout: every map the same to the cell, with the same scripts, enemies
+// and boxes, and the plan's extra boxes standing on floors of their own.
+TEST_F(WorldGen, TheAlternativeLayoutAddsThePlansBoxesAndChangesNothingElse) {
+  GeneratedArea normal, alt;
+  std::string error;
+  ASSERT_TRUE(GenerateArea(kPlan, "plan.txt", &normal, &error)) << error;
+  ASSERT_TRUE(GenerateArea(kPlan, "plan.txt", &alt, &error, true)) << error;
+  ASSERT_EQ(alt.maps.size(), normal.maps.size());
+  ASSERT_EQ(alt.scripts.size(), normal.scripts.size());
+  for (size_t i = 0; i < alt.scripts.size(); ++i) EXPECT_EQ(alt.scripts[i].text, normal.scripts[i].text);
+  std::vector<int> extraContents;
+  for (size_t i = 0; i < alt.maps.size(); ++i) {
+    ASSERT_EQ(alt.maps[i].name, normal.maps[i].name);
+    const MapData a = Compile(alt.maps[i]);
+    const MapData n = Compile(normal.maps[i]);
+    EXPECT_EQ(a.tiles.cells, n.tiles.cells) << alt.maps[i].name;
+    ASSERT_EQ(a.enemyCount, n.enemyCount) << alt.maps[i].name;
+    for (int e = 0; e < n.enemyCount; ++e) {
+      EXPECT_EQ(a.enemies[e].column, n.enemies[e].column) << alt.maps[i].name << " enemy " << e;
+      EXPECT_EQ(a.enemies[e].row, n.enemies[e].row) << alt.maps[i].name << " enemy " << e;
+    }
+    ASSERT_GE(a.boxCount, n.boxCount) << alt.maps[i].name;
+    for (int b = 0; b < a.boxCount; ++b) {
+      const MapBoxEntry& box = a.boxes[b];
+      if (b < n.boxCount) {
+        EXPECT_TRUE(box.column == n.boxes[b].column && box.row == n.boxes[b].row && box.contents == n.boxes[b].contents)
+            << alt.maps[i].name << " box " << b << " moved or changed";
+        continue;
+      }
+      extraContents.push_back(box.contents);
+      EXPECT_EQ(Key(alt.maps[i], box.column, box.row), '.') << alt.maps[i].name << " extra box " << b;
+      EXPECT_EQ(Key(alt.maps[i], box.column, box.row - 1), '.') << alt.maps[i].name << " extra box " << b;
+      EXPECT_EQ(Key(alt.maps[i], box.column, box.row + 1), '#') << alt.maps[i].name << " extra box " << b;
+      for (int other = 0; other < b; ++other) {
+        EXPECT_FALSE(a.boxes[other].column == box.column && a.boxes[other].row == box.row)
+            << alt.maps[i].name << " extra box " << b << " shares a cell";
+      }
+    }
+  }
+  std::sort(extraContents.begin(), extraContents.end());
+  EXPECT_EQ(extraContents, (std::vector<int>{8, 9, 10}));
+}
+
 TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
   struct Case {
     const char* change;  // replaces the line that starts the same way
@@ -162,6 +209,7 @@ TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
            Case{"gate 1-1 4 20 43 21 39 45", "plan.txt:14: gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN"},
            Case{"gate 1-1 0 20 43 20 39 45", "plan.txt:14: gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN"},
            Case{"keep 1-1 1 50 40", "plan.txt:14: keep MAP STOREY(0-2) COLUMN COLUMN"},
+           Case{"altboxes 4", "'altcontents' lists 3 boxes, 'altboxes' says 4"},
        }) {
     std::string plan = kPlan;
     const std::string change = c.change;

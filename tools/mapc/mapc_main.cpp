@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mapc/alt_world.h"
 #include "tools/mapc/map_text.h"
 #include "tools/mapc/script_text.h"
 #include "tools/mapc/world_gen.h"
@@ -23,7 +24,8 @@ constexpr const char* kUsage =
     "       mapc [--tiles TILES.txt] build MAP_SOURCE_DIR OUT_DIR\n"
     "       mapc texts SCRIPT_SOURCE_DIR OUT_DIR\n"
     "       mapc [--tiles TILES.txt] world PLAN_DIR RUN_DIR   (generated maps and their scripts)\n"
-    "       mapc [--tiles TILES.txt] world-sources PLAN_DIR OUT_DIR   (the generated map sources)\n";
+    "       mapc [--tiles TILES.txt] world-sources PLAN_DIR OUT_DIR   (the generated map sources)\n"
+    "       mapc [--tiles TILES.txt] alt CONTENT_DIR RUN_DIR   (the alternative world's [U] maps)\n";
 
 bool ReadWhole(const fs::path& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
@@ -109,6 +111,8 @@ int Build(const fs::path& sourceDir, const fs::path& targetDir, const TileCatalo
   if (sources.empty()) return Fail(sourceDir.string() + ": no map sources (*.txt)");
   int failures = 0;
   for (const fs::path& source : sources) {
+    // A hand-written alternative map is built with the rest of the alternative world (`alt`).
+    if (source.stem().string().rfind(kAltMapPrefix, 0) == 0) continue;
     std::string bytes;
     std::string error;
     if (!CompileFile(source, tiles, &bytes, &error)) {
@@ -188,6 +192,20 @@ int World(const fs::path& planDir, const fs::path& runDir, const TileCatalogue* 
   return 0;
 }
 
+// Every map of the world again as the alternative world has it: RUN_DIR/map/[U]<name>.map.
+int AltWorld(const fs::path& contentDir, const fs::path& runDir, const TileCatalogue* tiles) {
+  std::vector<NamedMap> maps;
+  std::string error;
+  if (!BuildAltWorld(contentDir, tiles, &maps, &error)) return Fail(error);
+  std::error_code made;
+  fs::create_directories(runDir / "map", made);
+  for (const NamedMap& map : maps) {
+    const fs::path target = runDir / "map" / (kAltMapPrefix + map.name + ".map");
+    if (!WriteWhole(target, EncodeMapFile(map.data))) return Fail(target.string() + ": cannot be written");
+  }
+  return 0;
+}
+
 bool LoadTiles(const fs::path& path, TileCatalogue* tiles) {
   std::string text;
   if (!ReadWhole(path, &text)) {
@@ -224,6 +242,7 @@ int main(int argc, char** argv) {
   if (command == "texts") return Texts(args[1], args[2]);
   if (command == "world") return World(args[1], args[2], tiles, false);
   if (command == "world-sources") return World(args[1], args[2], tiles, true);
+  if (command == "alt") return AltWorld(args[1], args[2], tiles);
   std::cerr << kUsage;
   return 2;
 }

@@ -103,6 +103,8 @@ struct Plan {
   std::vector<EnemyKind> walkers, flyers;
   int boxes = 0;
   std::vector<int> contents;
+  int altBoxes = 0;  // the alternative world's boxes on top of `boxes`
+  std::vector<int> altContents;
   uint64_t seed = 1;
   std::set<Cell> hand;
   std::vector<Link> links;  // the plan's own: every link of a hand-written map
@@ -167,6 +169,10 @@ class PlanReader {
       return Fail("'contents' lists " + std::to_string(plan_->contents.size()) + " boxes, 'boxes' says " +
                   std::to_string(plan_->boxes));
     }
+    if (static_cast<int>(plan_->altContents.size()) != plan_->altBoxes) {
+      return Fail("'altcontents' lists " + std::to_string(plan_->altContents.size()) + " boxes, 'altboxes' says " +
+                  std::to_string(plan_->altBoxes));
+    }
     return true;
   }
 
@@ -229,12 +235,12 @@ class PlanReader {
       (d == "walker" ? plan_->walkers : plan_->flyers).push_back({n[0], n[1]});
       return true;
     }
-    if (d == "boxes") {
-      if (w.size() != 2 || !Ints(w, 1, &n) || n[0] < 0) return Fail("boxes COUNT");
-      plan_->boxes = n[0];
+    if (d == "boxes" || d == "altboxes") {
+      if (w.size() != 2 || !Ints(w, 1, &n) || n[0] < 0) return Fail(d + " COUNT");
+      (d == "boxes" ? plan_->boxes : plan_->altBoxes) = n[0];
       return true;
     }
-    if (d == "contents") {
+    if (d == "contents" || d == "altcontents") {
       // "8x3" is three boxes of content 8.
       for (size_t i = 1; i < w.size(); ++i) {
         const size_t times = w[i].find('x');
@@ -244,7 +250,8 @@ class PlanReader {
             content > 37 || count < 1) {
           return Fail("'" + w[i] + "' is not CONTENT or CONTENTxCOUNT (content 0-37)");
         }
-        plan_->contents.insert(plan_->contents.end(), count, content);
+        std::vector<int>& list = d == "contents" ? plan_->contents : plan_->altContents;
+        list.insert(list.end(), count, content);
       }
       return true;
     }
@@ -442,9 +449,10 @@ struct Object {
 class MapBuilder {
  public:
   MapBuilder(const Plan& plan, Cell map, const std::vector<Link>& links, int boxes,
-             std::vector<int>::const_iterator contents)
-      : plan_(plan), map_(map), links_(links), boxes_(boxes), contents_(contents),
-        seq_(plan.seed ^ HashText(MapName(plan, map))) {
+             std::vector<int>::const_iterator contents, int altBoxes = 0,
+             std::vector<int>::const_iterator altContents = {})
+      : plan_(plan), map_(map), links_(links), boxes_(boxes), contents_(contents), altBoxes_(altBoxes),
+        altContents_(altContents), seq_(plan.seed ^ HashText(MapName(plan, map))) {
     for (auto& column : grid_) column.fill('#');
   }
 
@@ -458,6 +466,7 @@ class MapBuilder {
     PlaceLeftoverBoxes();
     for (int s = 0; s < kStoreys; ++s) PlaceEnemies(s);
     Decorate();
+    PlaceAltBoxes();
     return {MapName(plan_, map_), Text()};
   }
 
@@ -470,6 +479,7 @@ class MapBuilder {
     }
     return "";
   }
+  int PlacedAltBoxes() const { return altPlaced_; }
 
  private:
   char& At(int c, int r) { return grid_[c][r]; }
@@ -699,6 +709,26 @@ class MapBuilder {
     }
   }
 
+  // The alternative world's extra boxes stand on the floors between the rooms. They draw from a
+  // sequence of their own, so the map around them stays the normal world's to the cell.
+  void PlaceAltBoxes() {
+    Sequence seq(plan_.seed ^ HashText(MapName(plan_, map_)) ^ 0xa17b0c5ULL);
+    for (int tries = 0; altPlaced_ < altBoxes_ && tries < 400; ++tries) {
+      const int s = seq.Below(kStoreys);
+      const int c = seq.Between(9, kLastColumn - 9);
+      const int floor = kStoreyFloors[s];
+      if (static_cast<int>(boxList_.size()) >= kMaxBoxes) return;
+      if (IsReserved(s, c - 1, c + 1) || !Open(c, floor - 1) || !Open(c, floor - 2) || At(c, floor) != '#') continue;
+      const bool crowded = std::any_of(boxList_.begin(), boxList_.end(), [&](const Object& b) {
+        return b.row == floor - 1 && b.column >= c - 3 && b.column <= c + 3;
+      });
+      if (crowded) continue;
+      boxList_.push_back({c, floor - 1, *altContents_, "the alternative world's"});
+      ++altContents_;
+      ++altPlaced_;
+    }
+  }
+
   void PlaceEnemies(int s) {
     const int floor = kStoreyFloors[s];
     if (!plan_.walkers.empty()) {
@@ -823,6 +853,9 @@ class MapBuilder {
   const std::vector<Link>& links_;
   int boxes_;
   std::vector<int>::const_iterator contents_;
+  int altBoxes_ = 0;
+  std::vector<int>::const_iterator altContents_;
+  int altPlaced_ = 0;
   Sequence seq_;
   std::array<std::array<char, kRows>, kColumns> grid_{};
   std::set<int> reserved_[kStoreys];
@@ -835,7 +868,8 @@ class MapBuilder {
 
 }  // namespace
 
-bool Generate(std::string_view planText, const std::string& fileName, GeneratedArea* out, std::string* error) {
+bool Generate(std::string_view planText, const std::string& fileName, GeneratedArea* out, std::string* error,
+              bool alt) {
   Plan plan;
   PlanReader reader(fileName, &plan, error);
   if (!reader.Read(planText)) return false;
@@ -857,14 +891,25 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     *error = fileName + ": " + std::to_string(plan.boxes) + " boxes do not fit " + std::to_string(n) + " maps";
     return false;
   }
+  std::vector<int> altContents = alt ? plan.altContents : std::vector<int>{};
+  const int altBoxes = static_cast<int>(altContents.size());
+  Sequence altShuffle(plan.seed ^ 0xa17ULL);
+  for (size_t i = altContents.size(); i > 1; --i) {
+    std::swap(altContents[i - 1], altContents[altShuffle.Below(static_cast<int>(i))]);
+  }
   auto next = contents.cbegin();
+  auto nextAlt = altContents.cbegin();
   for (int i = 0; i < n; ++i) {
     const int boxes = plan.boxes / n + (i < plan.boxes % n ? 1 : 0);
-    MapBuilder builder(plan, generated[i], links, boxes, next);
+    // The extra boxes are dealt from the last map backwards, so that they do not crowd the maps
+    // that already hold one more of the normal boxes.
+    const int extra = altBoxes / n + (n - 1 - i < altBoxes % n ? 1 : 0);
+    MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt);
     GeneratedText map = builder.Map();
-    if (builder.PlacedBoxes() != boxes) {
+    if (builder.PlacedBoxes() != boxes || builder.PlacedAltBoxes() != extra) {
       *error = fileName + ": " + map.name + " found room for " + std::to_string(builder.PlacedBoxes()) + " of its " +
-               std::to_string(boxes) + " boxes";
+               std::to_string(boxes) + " boxes and " + std::to_string(builder.PlacedAltBoxes()) + " of its " +
+               std::to_string(extra) + " alternative ones";
       return false;
     }
     if (const std::string shut = builder.ShutGate(); !shut.empty()) {
@@ -872,6 +917,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
       return false;
     }
     next += boxes;
+    nextAlt += extra;
     out->maps.push_back(std::move(map));
     GeneratedText scripts = builder.Scripts();
     if (!scripts.text.empty()) out->scripts.push_back(std::move(scripts));
@@ -882,6 +928,6 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
 }  // namespace worldgen
 
 bool GenerateArea(std::string_view plan, const std::string& fileName, GeneratedArea* out,
-                  std::string* error) {
-  return worldgen::Generate(plan, fileName, out, error);
+                  std::string* error, bool alt) {
+  return worldgen::Generate(plan, fileName, out, error, alt);
 }

@@ -19,8 +19,10 @@ struct GeneratedArea {
 
 // Reads a plan and lays out every map of its grid that the plan does not leave to a hand-written
 // source. On a mistake in the plan returns false with "file:line: why" in *error.
+// With alt the maps are those of the alternative world's base: the same maps to the cell, with
+// the plan's `altboxes` added on their floors (names stay without "[U]").
 bool GenerateArea(std::string_view plan, const std::string& fileName, GeneratedArea* out,
-                  std::string* error);
+                  std::string* error, bool alt = false);
 
 // The floor rows of the three storeys of a generated map, bottom first. A hand-written map that
 // joins a generated one at a side edge opens the four rows above one of these floors.
