@@ -344,7 +344,8 @@ bool BuildAltWorld(const std::filesystem::path& contentDir, const TileCatalogue*
       base.push_back({map.name, data, true});
     }
   }
-  for (const auto& [name, data] : overrides) {
+  for (const auto& entry : overrides) {
+    const std::string& name = entry.first;
     const bool known = std::any_of(base.begin(), base.end(), [&](const NamedMap& m) { return m.name == name; });
     if (!known) {
       *error = std::string(kAltMapPrefix) + name + ".txt: there is no map " + name + " for it to stand in for";
