@@ -132,6 +132,20 @@ TEST_F(AltWorld, FlyersTakeOpenAirAndWalkersNeverStandOnSpikes) {
   }
 }
 
+TEST_F(AltWorld, NoNewEnemyWaitsWhereAMovePutsThePlayer) {
+  const NamedMap base = Room("Main_2-2", 2, {"enemy 10 42 0", "enemy 20 42 0", "enemy 30 42 0", "enemy 40 42 0",
+                                             "enemy 50 42 0", "enemy 60 42 0"}, true);
+  const std::vector<Arrival> arrivals = {{"Main_2-2", 25, 42}, {"Main_2-2", 50, 42}, {"Main_3-2", 40, 42}};
+  const MapData a = DeriveAltWorld({base}, {}, arrivals)[0].data;
+  EXPECT_GE(a.enemyCount, 3);
+  for (int j = 0; j < a.enemyCount; ++j) {
+    const int c = a.enemies[j].column;
+    for (const int arrival : {25, 50}) {
+      EXPECT_TRUE(c + 1 < arrival - 1 - 6 || c > arrival + 1 + 6) << "a slime at column " << c << " by the arrival at " << arrival;
+    }
+  }
+}
+
 // Two areas in story order: the tutorial's boxes pay for the slime dungeon's.
 TEST_F(AltWorld, KeysAndCoinsAreTrimmedOnlyAsFarAsTheTallyKeepsItsMargin) {
   struct Case {

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <span>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "enemies/enemy_catalogue.h"
+#include "tools/mapc/script_text.h"
 #include "tools/mapc/world_gen.h"
 
 namespace altworld {
@@ -31,6 +34,7 @@ constexpr int kTrimMarginPercent = kAltKeyMarginPercent + 2;
 // Enemies keep clear of the side edges (where the player arrives) and of icons, boxes and gates.
 constexpr int kFirstEnemyColumn = 8, kLastEnemyColumn = 67;
 constexpr int kIconClearance = 4;
+constexpr int kArrivalClearanceColumns = 6, kArrivalClearanceRows = 4;
 constexpr int kEnemySpacingColumns = 5, kEnemySpacingRows = 4;
 constexpr int kSpotTries = 400;
 
@@ -95,7 +99,8 @@ EnemyShape ShapeOf(int set, int slot) {
 
 class EnemyPlacer {
  public:
-  EnemyPlacer(const MapData& map, uint64_t seed) : map_(map), seq_(seed) {}
+  EnemyPlacer(const MapData& map, uint64_t seed, std::vector<Arrival> arrivals)
+      : map_(map), seq_(seed), arrivals_(std::move(arrivals)) {}
 
   void Keep(const PlacedEnemy& enemy) { placed_.push_back(enemy); }
 
@@ -142,6 +147,12 @@ class EnemyPlacer {
     for (const MapGateEntry& gate : map_.gates) {
       if (gate.closed == 1 && near(gate.column, gate.row)) return false;
     }
+    for (const Arrival& a : arrivals_) {
+      if (a.column + 1 >= c - kArrivalClearanceColumns && a.column - 1 <= c + shape.width + kArrivalClearanceColumns &&
+          a.row + 2 >= r - kArrivalClearanceRows && a.row <= r + shape.height + kArrivalClearanceRows) {
+        return false;
+      }
+    }
     return std::none_of(placed_.begin(), placed_.end(), [&](const PlacedEnemy& e) {
       return std::abs(e.column - c) < kEnemySpacingColumns && std::abs(e.row - r) < kEnemySpacingRows;
     });
@@ -149,16 +160,20 @@ class EnemyPlacer {
 
   const MapData& map_;
   Sequence seq_;
+  std::vector<Arrival> arrivals_;
   std::vector<PlacedEnemy> placed_;
 };
 
 // Half as many enemies again. A generated map has every ordinary enemy placed anew; a hand-written
 // map keeps the enemies its author placed (a lesson, an ambush) and gets the extra ones beside
 // them. A map with a boss or a guardian is a room built for that fight and stays as it is.
-void ReplaceEnemies(const NamedMap& base, MapData* alt) {
+void ReplaceEnemies(const NamedMap& base, const std::vector<Arrival>& arrivals, MapData* alt) {
   const MapData& map = base.data;
   std::vector<PlacedEnemy> ordinary;
-  EnemyPlacer placer(map, HashText(base.name) ^ 0xe4e3ULL);
+  std::vector<Arrival> here;
+  std::copy_if(arrivals.begin(), arrivals.end(), std::back_inserter(here),
+               [&](const Arrival& a) { return a.map == base.name; });
+  EnemyPlacer placer(map, HashText(base.name) ^ 0xe4e3ULL, std::move(here));
   for (int i = 0; i < map.enemyCount; ++i) {
     const PlacedEnemy& enemy = map.enemies[i];
     const Role role = ShapeOf(map.enemySet, enemy.templateSlot).role;
@@ -292,7 +307,8 @@ std::vector<KeyTally> TallyKeys(const std::vector<NamedMap>& maps) {
 }
 
 std::vector<NamedMap> DeriveAltWorld(const std::vector<NamedMap>& base,
-                                     const std::map<std::string, MapData>& overrides) {
+                                     const std::map<std::string, MapData>& overrides,
+                                     const std::vector<Arrival>& arrivals) {
   std::vector<NamedMap> alt;
   std::vector<bool> derived;
   for (const NamedMap& map : base) {
@@ -303,7 +319,7 @@ std::vector<NamedMap> DeriveAltWorld(const std::vector<NamedMap>& base,
       continue;
     }
     NamedMap made = map;
-    altworld::ReplaceEnemies(map, &made.data);
+    altworld::ReplaceEnemies(map, arrivals, &made.data);
     alt.push_back(std::move(made));
     derived.push_back(true);
   }
@@ -330,6 +346,15 @@ bool BuildAltWorld(const std::filesystem::path& contentDir, const TileCatalogue*
       base.push_back({stem, data, false});
     }
   }
+  std::vector<ScriptFile> scripts;
+  for (const std::filesystem::path& path : altworld::TextFilesIn(contentDir / "text")) {
+    std::string text;
+    if (!altworld::ReadWhole(path, &text)) {
+      *error = path.string() + ": cannot be read";
+      return false;
+    }
+    if (!ParseScriptSource(text, path.filename().string(), path.stem().string(), &scripts, error)) return false;
+  }
   for (const std::filesystem::path& path : altworld::TextFilesIn(contentDir / "world")) {
     std::string plan;
     if (!altworld::ReadWhole(path, &plan)) {
@@ -343,6 +368,9 @@ bool BuildAltWorld(const std::filesystem::path& contentDir, const TileCatalogue*
       if (!ParseMapText(map.text, map.name + " (generated, alternative)", tiles, &data, error)) return false;
       base.push_back({map.name, data, true});
     }
+    for (const GeneratedText& source : area.scripts) {
+      if (!ParseScriptSource(source.text, source.name + " (generated)", source.name, &scripts, error)) return false;
+    }
   }
   for (const auto& entry : overrides) {
     const std::string& name = entry.first;
@@ -352,6 +380,11 @@ bool BuildAltWorld(const std::filesystem::path& contentDir, const TileCatalogue*
       return false;
     }
   }
-  *out = DeriveAltWorld(base, overrides);
+  std::vector<Arrival> arrivals;
+  for (const ScriptFile& script : scripts) {
+    if (script.kind != ScriptKind::kMove || script.lines.size() < 3) continue;
+    arrivals.push_back({script.lines[0], std::atoi(script.lines[1].c_str()), std::atoi(script.lines[2].c_str())});
+  }
+  *out = DeriveAltWorld(base, overrides, arrivals);
   return true;
 }

@@ -39,15 +39,24 @@ std::vector<KeyTally> TallyKeys(const std::vector<NamedMap>& maps);
 // (the normal world keeps 10 %).
 constexpr int kAltKeyMarginPercent = 5;
 
+// Where a move script puts the player: the map, and the cell of the player's feet-level column
+// and upper body row (as the [MOVE] file writes them).
+struct Arrival {
+  std::string map;
+  int column = 0, row = 0;
+};
+
 // Derives the alternative world from the base maps (hand-written maps as written, generated maps
 // as the generator lays them out with `alt`): every base map without an override in `overrides`
-// is derived by the rules above; overrides are taken as they stand. The result is in the order
-// of `base`.
+// is derived by the rules above; overrides are taken as they stand. No new enemy waits where a
+// move puts the player (`arrivals`). The result is in the order of `base`.
 std::vector<NamedMap> DeriveAltWorld(const std::vector<NamedMap>& base,
-                                     const std::map<std::string, MapData>& overrides);
+                                     const std::map<std::string, MapData>& overrides,
+                                     const std::vector<Arrival>& arrivals = {});
 
 // The whole alternative world from the content folder: content/maps (hand-written maps, and
-// "[U]" overrides) and content/world (the plans, laid out with `alt`). On a mistake in a source
+// "[U]" overrides), content/world (the plans, laid out with `alt`) and the moves of content/text
+// and of the plans. On a mistake in a source
 // returns false with "file:line: why" in *error.
 bool BuildAltWorld(const std::filesystem::path& contentDir, const TileCatalogue* tiles,
                    std::vector<NamedMap>* out, std::string* error);
