@@ -440,7 +440,8 @@ TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
     int columns, rows;
   };
   for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9},
-                          Grid{"Dark_", 5, 5}}) {
+                          Grid{"Dark_", 5, 5},
+                          Grid{"Stone_", 4, 4}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -703,6 +704,7 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Blue_2-1", 68, 8, 71, 9, false, "the place of the door after boss 1"},
            Cells{"Dark_1-1", 64, 29, 64, 32, true, "the wall of boss 2's room"},
            Cells{"Dark_1-2", 70, 39, 72, 40, false, "the place of the door after boss 2"},
+           Cells{"Stone_4-4", 59, 24, 59, 28, true, "the wall of boss 5's room"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -731,7 +733,8 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
   };
   for (const Room& r : {Room{"Slime_1-2", 0, 21}, Room{"Main_4-1", 9, 21}, Room{"Tower_3-1", 3, 56, Side::kLeftOfColumn},
                         Room{"Ruins_5-1", 4, 57, Side::kLeftOfColumn}, Room{"Blue_1-4", 1, 34, Side::kAboveRow},
-                        Room{"Dark_1-1", 2, 64, Side::kLeftOfColumn}}) {
+                        Room{"Dark_1-1", 2, 64, Side::kLeftOfColumn},
+                        Room{"Stone_4-4", 5, 59, Side::kLeftOfColumn}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -1128,6 +1131,11 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       return spot.reached && spot.map == map && spot.column == column && spot.floor == floor;
     });
   };
+  std::set<std::string> entered;  // the maps set foot in so far
+  const auto enteredArea = [&](const std::string& prefix) {
+    const auto at = entered.lower_bound(prefix);
+    return at != entered.end() && at->rfind(prefix, 0) == 0;
+  };
   const auto opened = [&](const char* map, int gate) {
     const auto at = std::find(names.begin(), names.end(), map);
     return at != names.end() && gateOpen[at - names.begin()][gate] == 1;
@@ -1162,6 +1170,11 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"the door of light after boss 2 taken", [&] { return stoodAt("Dark_1-5", 5, 44); }, -1, "boss 2 beaten"},
       {"アースダイヤ held", [&] { return (treasures & (1 << (EarthDiamond - FireRuby))) != 0; }, -1,
        "the door of light after boss 2 taken"},
+      // The optional areas open once the hall of four doors can be reached (the door to the first
+      // is under the hall's trapdoor, in a map also reached around it), each from the one before.
+      {"the hall of four doors reached", [&] { return entered.count("Main_4-4") == 1; }, -1, "boss 0 beaten"},
+      {"石の回廊R entered", [&] { return enteredArea("Stone_"); }, -1, "the hall of four doors reached"},
+      {"boss 5 beaten", [&] { return beaten[5] == 1; }, -1, "石の回廊R entered"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
@@ -1197,6 +1210,13 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
     if (opened("Practice_2-2", 0)) walk.AddPlatform(walk.MapIndex("Practice_2-2"), 18, 29, 1);
     faults.clear();
     walk.Walk({walk.MapIndex(kNewGameMap), 3, 45}, &faults);
+    for (int m = 0; m < n; ++m) {
+      for (int c = 0; c < kFieldColumns && entered.count(names[m]) == 0; ++c) {
+        for (int r = 0; r < kMapRows; ++r) {
+          if (walk.Reached({m, c, r})) entered.insert(names[m]);
+        }
+      }
+    }
     for (Spot& spot : spots) {
       const int m = walk.MapIndex(spot.map);
       spot.reached = spot.reached || (m >= 0 && walk.Reached({m, spot.column, spot.floor}));
