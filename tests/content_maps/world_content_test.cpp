@@ -441,7 +441,7 @@ TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
   };
   for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9},
                           Grid{"Dark_", 5, 5},
-                          Grid{"Stone_", 4, 4}}) {
+                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -705,6 +705,7 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Dark_1-1", 64, 29, 64, 32, true, "the wall of boss 2's room"},
            Cells{"Dark_1-2", 70, 39, 72, 40, false, "the place of the door after boss 2"},
            Cells{"Stone_4-4", 59, 24, 59, 28, true, "the wall of boss 5's room"},
+           Cells{"Fantasy_3-3", 34, 21, 34, 25, true, "the wall of boss 6's room"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -734,7 +735,8 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
   for (const Room& r : {Room{"Slime_1-2", 0, 21}, Room{"Main_4-1", 9, 21}, Room{"Tower_3-1", 3, 56, Side::kLeftOfColumn},
                         Room{"Ruins_5-1", 4, 57, Side::kLeftOfColumn}, Room{"Blue_1-4", 1, 34, Side::kAboveRow},
                         Room{"Dark_1-1", 2, 64, Side::kLeftOfColumn},
-                        Room{"Stone_4-4", 5, 59, Side::kLeftOfColumn}}) {
+                        Room{"Stone_4-4", 5, 59, Side::kLeftOfColumn},
+                        Room{"Fantasy_3-3", 6, 34, Side::kLeftOfColumn}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -1175,6 +1177,8 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"the hall of four doors reached", [&] { return entered.count("Main_4-4") == 1; }, -1, "boss 0 beaten"},
       {"石の回廊R entered", [&] { return enteredArea("Stone_"); }, -1, "the hall of four doors reached"},
       {"boss 5 beaten", [&] { return beaten[5] == 1; }, -1, "石の回廊R entered"},
+      {"幻想空間R entered", [&] { return enteredArea("Fantasy_"); }, -1, "石の回廊R entered"},
+      {"boss 6 beaten", [&] { return beaten[6] == 1; }, -1, "幻想空間R entered"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
