@@ -441,7 +441,7 @@ TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
   };
   for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9},
                           Grid{"Dark_", 5, 5},
-                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}}) {
+                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}, Grid{"Temple_", 4, 4}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -706,6 +706,7 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Dark_1-2", 70, 39, 72, 40, false, "the place of the door after boss 2"},
            Cells{"Stone_4-4", 59, 24, 59, 28, true, "the wall of boss 5's room"},
            Cells{"Fantasy_3-3", 34, 21, 34, 25, true, "the wall of boss 6's room"},
+           Cells{"Temple_4-4", 49, 20, 49, 23, true, "the wall of boss 7's room"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -736,7 +737,8 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
                         Room{"Ruins_5-1", 4, 57, Side::kLeftOfColumn}, Room{"Blue_1-4", 1, 34, Side::kAboveRow},
                         Room{"Dark_1-1", 2, 64, Side::kLeftOfColumn},
                         Room{"Stone_4-4", 5, 59, Side::kLeftOfColumn},
-                        Room{"Fantasy_3-3", 6, 34, Side::kLeftOfColumn}}) {
+                        Room{"Fantasy_3-3", 6, 34, Side::kLeftOfColumn},
+                        Room{"Temple_4-4", 7, 49, Side::kLeftOfColumn}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -1179,6 +1181,8 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"boss 5 beaten", [&] { return beaten[5] == 1; }, -1, "石の回廊R entered"},
       {"幻想空間R entered", [&] { return enteredArea("Fantasy_"); }, -1, "石の回廊R entered"},
       {"boss 6 beaten", [&] { return beaten[6] == 1; }, -1, "幻想空間R entered"},
+      {"地中神殿R entered", [&] { return enteredArea("Temple_"); }, -1, "幻想空間R entered"},
+      {"boss 7 beaten", [&] { return beaten[7] == 1; }, -1, "地中神殿R entered"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
