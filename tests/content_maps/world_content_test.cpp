@@ -441,7 +441,7 @@ TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
   };
   for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9},
                           Grid{"Dark_", 5, 5},
-                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}, Grid{"Temple_", 4, 4}}) {
+                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}, Grid{"Temple_", 4, 4}, Grid{"Earth_", 3, 5}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -449,6 +449,7 @@ TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
       }
     }
   }
+  EXPECT_NE(Find("Earth_1-6"), nullptr) << "the sixteenth map of 深淵の大地R, below its grid";
 }
 
 TEST_P(WorldContent, EveryMapSurvivesTheRoundTripThroughText) {
@@ -707,6 +708,7 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Stone_4-4", 59, 24, 59, 28, true, "the wall of boss 5's room"},
            Cells{"Fantasy_3-3", 34, 21, 34, 25, true, "the wall of boss 6's room"},
            Cells{"Temple_4-4", 49, 20, 49, 23, true, "the wall of boss 7's room"},
+           Cells{"Earth_1-4", 68, 40, 68, 45, true, "the wall of boss 8's room"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -738,7 +740,8 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
                         Room{"Dark_1-1", 2, 64, Side::kLeftOfColumn},
                         Room{"Stone_4-4", 5, 59, Side::kLeftOfColumn},
                         Room{"Fantasy_3-3", 6, 34, Side::kLeftOfColumn},
-                        Room{"Temple_4-4", 7, 49, Side::kLeftOfColumn}}) {
+                        Room{"Temple_4-4", 7, 49, Side::kLeftOfColumn},
+                        Room{"Earth_1-4", 8, 68, Side::kLeftOfColumn}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
@@ -1183,6 +1186,8 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"boss 6 beaten", [&] { return beaten[6] == 1; }, -1, "幻想空間R entered"},
       {"地中神殿R entered", [&] { return enteredArea("Temple_"); }, -1, "幻想空間R entered"},
       {"boss 7 beaten", [&] { return beaten[7] == 1; }, -1, "地中神殿R entered"},
+      {"深淵の大地R entered", [&] { return enteredArea("Earth_"); }, -1, "地中神殿R entered"},
+      {"boss 8 beaten", [&] { return beaten[8] == 1; }, -1, "深淵の大地R entered"},
   };
   std::vector<std::string> faults;
   for (int phase = 0;; ++phase) {
