@@ -445,6 +445,16 @@ void RunPattern(int i) {
 // The remainder with the sign of the dividend, as the tile snapping expects.
 int TileRemainder(int y) { return y % kTilePixels; }
 
+// How far a head in the ceiling moves back down. The game's rule measures from the picture's
+// top, which is right while the hit box starts within the picture's first tile; the bosses drawn
+// at scale have their box top far lower (112 pixels for the slime bosses), and there the rule
+// moved them up by that much each frame, through the rock and out of the field, so that the
+// boss was gone for the visit. For them the box top itself goes just below the ceiling tile.
+double CeilingPush(const Enemy& e) {
+  if (e.hitTop <= kTilePixels) return 33 - e.hitTop - TileRemainder(e.posY);
+  return 33 - TileRemainder(e.posY + e.hitTop);
+}
+
 void WalkerFall(int i) {
   Enemy& e = enemies[i];
   if (ProbeEnemyTiles(kProbeBottom, i) == 0 && e.airborne == 0) {
@@ -455,7 +465,7 @@ void WalkerFall(int i) {
   e.exactY += e.fallSpeed;
   e.posY = TruncPixel(e.exactY);
   if (e.fallSpeed < 0 && ProbeEnemyTiles(kProbeTop, i) == 1) {
-    e.exactY += 33 - e.hitTop - TileRemainder(e.posY);
+    e.exactY += CeilingPush(e);
     e.posY = TruncPixel(e.exactY);
     e.fallSpeed = kCeilingBounce;
   } else if (e.fallSpeed > 0 && ProbeEnemyTiles(kProbeBottom, i) == 1) {
@@ -474,7 +484,7 @@ void FlyerVertical(int i, bool turns) {
   e.posY = TruncPixel(e.exactY);
   bool hit = false;
   if (e.verticalSpeed < 0 && ProbeEnemyTiles(kProbeTop, i) == 1) {
-    e.exactY += 33 - e.hitTop - TileRemainder(e.posY);
+    e.exactY += CeilingPush(e);
     hit = true;
   } else if (e.verticalSpeed >= 0 && ProbeEnemyTiles(kProbeBottom, i) == 1) {
     e.exactY -= e.hitBottom - e.height + TileRemainder(e.posY) + 1;

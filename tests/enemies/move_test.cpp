@@ -2,6 +2,7 @@
 // ghosts) and the patterns, each over a tiny grid, with the random draws in their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -110,6 +111,32 @@ TEST_F(MoveTest, AHeadInTheCeilingIsPushedBackBelowTheTile) {
   for (int n = 0; n < 30 && e.airborne == 1; ++n) MoveEnemy(0);
   EXPECT_EQ(e.airborne, 0) << "it comes back down";
   EXPECT_EQ(e.posY, kRestY);
+}
+
+// A boss drawn at scale 4 has its hit box top 112 pixels below its picture's top; its head in
+// the ceiling must still put it below the ceiling, never above it (it used to climb through the
+// rock a tile per frame and leave the field, gone for the visit).
+TEST_F(MoveTest, AScaledBossHoppingIntoTheCeilingStaysBelowIt) {
+  UseGrid(BaseMap().Fill(0, kFloorRow, 75, kFloorRow, kWallId).Fill(0, 10, 75, 10, kWallId));
+  Enemy& t = PlainTemplate(0, 0);
+  t.flying = 0;
+  t.width = t.height = 256;
+  t.hitLeft = 48;
+  t.hitTop = 112;
+  t.hitRight = 208;
+  t.hitBottom = 256;
+  Enemy& e = Place(0, 0, 300, 640 - 256 - 1);
+  e.airborne = 1;
+  e.fallSpeed = -20.0;
+  int highestBoxTop = e.posY + e.hitTop;
+  for (int n = 0; n < 200; ++n) {
+    MoveEnemy(0);
+    ASSERT_GT(e.life, 0) << "frame " << n << ": it left the field";
+    highestBoxTop = std::min(highestBoxTop, e.posY + e.hitTop);
+  }
+  EXPECT_GE(highestBoxTop, 11 * 32) << "its box went up into the ceiling on row 10";
+  EXPECT_EQ(e.airborne, 0) << "it comes back down";
+  EXPECT_EQ(e.posY + e.hitBottom, 640 - 1);
 }
 
 TEST_F(MoveTest, AFlyerBouncesOffAFloorWhenItsPatternTurns) {

@@ -1,0 +1,119 @@
+// Every boss can be beaten: from a save at its door, with what a player carries at that point of
+// the story, the real game (start-up, the title's continue, play) is played by the boss bot until
+// the boss's flag is set, the defeat sequence and its message are over and the room is open.
+// One row per boss; an area that brings a boss room adds its row.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "enemies/boss.h"
+#include "enemies/enemy.h"
+#include "items/progress.h"
+#include "platform/runner.h"
+#include "scenes/scripts.h"
+#include "tests/story/boss_bot.h"
+#include "tests/story/story_fixture.h"
+#include "world/tile_map.h"
+#include "world/world_state.h"
+
+namespace story_test {
+namespace {
+
+constexpr std::array<int, 18> Items(std::initializer_list<int> slots) {
+  std::array<int, 18> items{};
+  for (const int slot : slots) items[slot] = 1;
+  return items;
+}
+
+constexpr std::array<int, 16> Beaten(std::initializer_list<int> bosses) {
+  std::array<int, 16> beaten{};
+  for (const int boss : bosses) beaten[boss] = 1;
+  return beaten;
+}
+
+// At the slime boss: every box of the tutorial and of the slime dungeon before the boss opened.
+// Life-up (Practice_1-1) 136; magic-up (Slime_3-1) 136; magic recovery (Practice_1-2) 2;
+// defence-up (Slime_3-2) 2; gatling (Practice_2-1) 2, storm (Practice_2-1) 1, wave (Slime_2-1)
+// 1; no sword yet (its box stands behind the boss). Items: the two potions, the return and save
+// crystals, the hover dash. The surface shop's life-up is left out: a player need not afford it.
+constexpr Levels kAtTheSlimeBoss{136, 136, 2, 2, {2, 1, 1, 0, 0}, 0,
+                                 Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal,
+                                        HoverDash}),
+                                 3, 40, Beaten({}), {1, 0, 0, 0, 0}};
+
+// The end of the game for a thorough player: every maximum the world lets a player reach (life
+// and magic 432, recovery and defence 5, every shot and the sword 10, the ten upgrade items),
+// the four treasures held and the story bosses beaten. The red slime of はじまりの迷宮 is
+// optional and has 9999 life: it is the fight for the end of the game.
+constexpr Levels kEndGame{432, 432, 5, 5, {10, 10, 10, 10, 10}, 10,
+                          Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal, HoverDash,
+                                 SpeedUp, JumpUp, ReflectSword, BreakPower, EternalCandle,
+                                 HolyCross, DrainRing, LuckyStar, GoldCard, FireRuby,
+                                 AquaSapphire, WindEmerald, EarthDiamond}),
+                          20, 2000, Beaten({0, 1, 2, 3, 4}), {1, 1, 1, 1, 1}};
+
+struct BossRow {
+  const char* name;
+  int bossIndex;
+  SavePlace save;              // the save lectern (or door) before the room
+  std::vector<WayPoint> way;   // from there into the room
+  const Levels* levels;
+  int wallColumn0, wallRow0, wallColumn1, wallRow1;  // the cells the win clears
+  uint32_t seed;
+  long readLimit;              // the whole run, title and message included
+};
+
+void PrintTo(const BossRow& row, std::ostream* out) { *out << row.name; }
+
+const BossRow kBosses[] = {
+    {"SlimeBoss", 0, {"Slime_1-2", 66, 13}, {{41, 39}}, &kAtTheSlimeBoss, 21, 36, 21, 40, 1, 9000},
+    {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
+};
+
+class BossFight : public StoryRun, public ::testing::WithParamInterface<BossRow> {};
+
+const Enemy* LiveBoss(int bossIndex) {
+  for (const Enemy& e : enemies) {
+    if (e.life > 0 && e.bossIndex == bossIndex) return &e;
+  }
+  return nullptr;
+}
+
+TEST_P(BossFight, FromASaveAtItsDoorTheBotBeatsItAndTheRoomOpens) {
+  const BossRow& row = GetParam();
+  WriteSave(row.save, *row.levels);
+  BossBot bot(row.bossIndex, row.way);
+  Play(row.seed, row.readLimit, [&](long) { return bot.Next(); });
+  const FightResult& result = bot.result();
+  const Enemy* boss = LiveBoss(row.bossIndex);
+  ASSERT_FALSE(result.gameOver) << "the player fell; the boss had "
+                                << (boss ? boss->life : 0) << " life left";
+  ASSERT_TRUE(result.bossBeaten) << "not beaten in " << row.readLimit << " frames; "
+                                 << (boss ? boss->life : 0) << " life left, the player "
+                                 << progress.life;
+  EXPECT_EQ(progress.bossDefeated[row.bossIndex], 1);
+  EXPECT_EQ(bossDefeat.bossDefeatTimer, 0);
+  EXPECT_EQ(platform::SjisToUtf8(mapNames.currentMapName), row.save.map);
+  for (int c = row.wallColumn0; c <= row.wallColumn1; ++c) {
+    for (int r = row.wallRow0; r <= row.wallRow1; ++r) {
+      EXPECT_EQ(TileIdAt(c, r), 0) << "the wall still stands at (" << c << ", " << r << ")";
+    }
+  }
+  const std::string message =
+      std::string("\\text\\[BOSS] ") + (row.bossIndex < 10 ? "0" : "") +
+      std::to_string(row.bossIndex) + ".txt";
+  EXPECT_EQ(platform::SjisToUtf8(scriptView.file), message);
+  std::cout << "[ fight    ] " << row.name << ": " << result.fightReads << " frames, life "
+            << result.lifeLeft << "/" << row.levels->lifeMax << ", " << result.jumps
+            << " jumps, " << result.swordSwings << " swings\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossFight, ::testing::ValuesIn(kBosses),
+                         [](const ::testing::TestParamInfo<BossRow>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace story_test
