@@ -441,7 +441,7 @@ TEST_P(WorldContent, EverySourceCompilesAndTheFirstWorldIsThere) {
   };
   for (const Grid grid : {Grid{"Main_", 5, 5}, Grid{"Tower_", 3, 8}, Grid{"Ruins_", 5, 5}, Grid{"Blue_", 2, 9},
                           Grid{"Dark_", 5, 5},
-                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}, Grid{"Temple_", 4, 4}, Grid{"Earth_", 3, 5}}) {
+                          Grid{"Stone_", 4, 4}, Grid{"Fantasy_", 3, 3}, Grid{"Temple_", 4, 4}, Grid{"Earth_", 3, 5}, Grid{"Seal_", 6, 1}}) {
     for (int x = 1; x <= grid.columns; ++x) {
       for (int y = 1; y <= grid.rows; ++y) {
         const std::string name = grid.prefix + std::to_string(x) + "-" + std::to_string(y);
@@ -709,6 +709,11 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
            Cells{"Fantasy_3-3", 34, 21, 34, 25, true, "the wall of boss 6's room"},
            Cells{"Temple_4-4", 49, 20, 49, 23, true, "the wall of boss 7's room"},
            Cells{"Earth_1-4", 68, 40, 68, 45, true, "the wall of boss 8's room"},
+           Cells{"Main_4-4", 36, 17, 36, 18, false, "the place of the door of light on the bridge"},
+           Cells{"Seal_2-1", 68, 34, 71, 34, true, "the floor of boss 10's room that gives way"},
+           Cells{"Seal_3-1", 64, 29, 64, 32, true, "the wall of boss 11's room"},
+           Cells{"Seal_4-1", 56, 38, 56, 42, true, "the wall of boss 12's room"},
+           Cells{"Seal_5-1", 57, 41, 57, 44, true, "the wall of boss 13's room"},
        }) {
     const LoadedMap& map = loaded_.at(cells.map);
     for (int c = cells.column0; c <= cells.column1; ++c) {
@@ -741,7 +746,11 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
                         Room{"Stone_4-4", 5, 59, Side::kLeftOfColumn},
                         Room{"Fantasy_3-3", 6, 34, Side::kLeftOfColumn},
                         Room{"Temple_4-4", 7, 49, Side::kLeftOfColumn},
-                        Room{"Earth_1-4", 8, 68, Side::kLeftOfColumn}}) {
+                        Room{"Earth_1-4", 8, 68, Side::kLeftOfColumn},
+                        Room{"Seal_2-1", 10, 34, Side::kAboveRow},
+                        Room{"Seal_3-1", 11, 64, Side::kLeftOfColumn},
+                        Room{"Seal_4-1", 12, 56, Side::kLeftOfColumn},
+                        Room{"Seal_5-1", 13, 57, Side::kLeftOfColumn}}) {
     ResetGame();
     ASSERT_EQ(LoadNamed(r.map), 1);
     const Enemy* boss = nullptr;
