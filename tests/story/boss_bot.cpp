@@ -12,6 +12,7 @@
 #include "player/pools.h"
 #include "player/weapon_hits.h"
 #include "shell/shell_state.h"
+#include "scenes/windows.h"
 #include "world/tile_map.h"
 
 namespace story_test {
@@ -93,6 +94,10 @@ platform::InputFrame BossBot::Next() {
   } else if (player.gameOver != 0 || progress.life <= 0) {
     result_.gameOver = true;
     close_ = true;
+  } else if (windowState.openKind >= 0) {
+    // A message holds the game (a box opened on the way, the boss's last words): Decide.
+    frame.padBits = tick_ % kMessageEvery == 0 ? kDecideOrJump : 0;
+    if (progress.bossDefeated[bossIndex_] == 1) AfterTheWin();
   } else if (progress.bossDefeated[bossIndex_] == 1) {
     frame.padBits = AfterTheWin();
   } else if (wayIndex_ < way_.size()) {
@@ -130,13 +135,17 @@ int BossBot::Walk() {
     // Down and Jump together drop through a one-way floor; released every other frame.
     return player.airborne == 0 && tick_ % 2 == 0 ? kPadDown | kDecideOrJump : 0;
   }
+  const int toward = targetX > centre ? kPadRight : kPadLeft;
+  if (jumpHold_ > 0) return toward | Jump();
+  // Jump starts a frame after it is let go: a box's message on the way closes on that press.
   stuckFrames_ = player.posX == lastX_ && player.airborne == 0 ? stuckFrames_ + 1 : 0;
   lastX_ = player.posX;
-  if (stuckFrames_ >= kStuckFrames && jumpHold_ == 0) {
+  if (stuckFrames_ >= kStuckFrames) {
     jumpHold_ = kFullJump;
+    stuckFrames_ = 0;
     ++result_.jumps;
   }
-  return (targetX > centre ? kPadRight : kPadLeft) | Jump();
+  return toward;
 }
 
 int BossBot::BestShot() const {

@@ -38,6 +38,10 @@ void PrintTo(const BossRow& row, std::ostream* out) { *out << row.name; }
 const BossRow kBosses[] = {
     {"SlimeBoss", 0, {"Slime_1-2", 66, 13}, {{41, 39}}, &kAtTheSlimeBoss, 21, 36, 21, 40, 1, 9000},
     {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
+    {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 9000},
+    {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 9000},
+    {"WitchSecondForm", 12, {"Seal_4-1", 6, 43}, {{13, 44}}, &kAtTheSeal, 56, 38, 56, 42, 12, 9000},
+    {"ShadowSecondForm", 13, {"Seal_5-1", 6, 43}, {{13, 43}}, &kAtTheSeal, 57, 41, 57, 44, 13, 9000},
 };
 
 class BossFight : public StoryRun, public ::testing::WithParamInterface<BossRow> {};
