@@ -1141,7 +1141,7 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
     int column, floor;
     bool reached = false;
   };
-  std::vector<Spot> spots = {{"Blue_2-9", 5, 44}, {"Dark_1-5", 5, 44}};
+  std::vector<Spot> spots = {{"Blue_2-9", 5, 44}, {"Dark_1-5", 5, 44}, {"Seal_2-1", 5, 34}, {"Seal_1-1", 72, 11}};
   const auto stoodAt = [&](const char* map, int column, int floor) {
     return std::any_of(spots.begin(), spots.end(), [&](const Spot& spot) {
       return spot.reached && spot.map == map && spot.column == column && spot.floor == floor;
@@ -1186,6 +1186,13 @@ TEST_P(WorldContent, TheStoryCanBePlayedInOrderFromANewGame) {
       {"the door of light after boss 2 taken", [&] { return stoodAt("Dark_1-5", 5, 44); }, -1, "boss 2 beaten"},
       {"アースダイヤ held", [&] { return (treasures & (1 << (EarthDiamond - FireRuby))) != 0; }, -1,
        "the door of light after boss 2 taken"},
+      {"the four treasures held", [&] { return treasures == 0xf; }, -1, "アースダイヤ held"},
+      {"封印の間 entered by the door of light on the bridge", [&] { return stoodAt("Seal_2-1", 5, 34); }},
+      {"boss 10 beaten", [&] { return beaten[10] == 1; }},
+      {"boss 11 beaten", [&] { return beaten[11] == 1; }},
+      {"boss 12 beaten", [&] { return beaten[12] == 1; }},
+      {"boss 13 beaten", [&] { return beaten[13] == 1; }},
+      {"the ending entrance reached", [&] { return stoodAt("Seal_1-1", 72, 11); }},
       // The optional areas open once the hall of four doors can be reached (the door to the first
       // is under the hall's trapdoor, in a map also reached around it), each from the one before.
       {"the hall of four doors reached", [&] { return entered.count("Main_4-4") == 1; }, -1, "boss 0 beaten"},
