@@ -19,14 +19,14 @@ namespace {
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
 
 // The runs a draw of `handle` can keep to under the blend in force; nullptr draws the whole
-// rectangle. Keyed draws keep to the visible pixels (and then need no key test); unkeyed
-// additive and subtractive draws keep to the pixels that are not black.
+// rectangle. Keyed draws keep to the visible pixels (and then need no key test); additive and
+// subtractive draws keep to the pixels that are not black as well.
 const PictureRuns* RunsFor(int handle, bool keyed) {
   if (CurrentCompositorPath() == CompositorPath::Reference) return nullptr;
   const SpanBlend blend = CurrentSpanBlend();
-  if (keyed) return VisibleRunsOf(handle, blend.keyRgb);
-  if (blend.mode == kBlendAdd || blend.mode == kBlendSubtract) return InkRunsOf(handle);
-  return nullptr;
+  const bool inkOnly = blend.mode == kBlendAdd || blend.mode == kBlendSubtract;
+  if (keyed) return inkOnly ? VisibleInkRunsOf(handle, blend.keyRgb) : VisibleRunsOf(handle, blend.keyRgb);
+  return inkOnly ? InkRunsOf(handle) : nullptr;
 }
 
 // The runs of one row of a picture.

@@ -1,9 +1,11 @@
 // Drawing a picture rotated and scaled about its centre. Each screen row's covered span is
 // worked out exactly before any pixel is sampled (two walks in exact integers, one per source
-// axis), then only that span is sampled, four positions at a time on the SSE2 path; the
+// axis); within it, the picture's clearance map passes over the stretches that cannot reach a
+// pixel of its runs, and the rest is sampled four positions at a time on the SSE2 path. The
 // reference path keeps the plain walk over the whole bounding box.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/compositor_spans.h"
 #include "platform/internal.h"
@@ -212,20 +214,28 @@ class LaneSampler {
   // without a row in between.
   void Copy(int64_t u, int64_t v, int count, uint32_t* dst, bool keyed, uint32_t keyRgb) const {
     const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i key = _mm_set1_epi32(static_cast<int>(keyRgb));
     Walk(u, v, count, [&](int at, __m128i s) {
       __m128i* target = reinterpret_cast<__m128i*>(dst + at);
-      __m128i out = _mm_and_si128(s, rgbMask);
-      if (keyed) {
-        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128());
-        const __m128i keyColour = _mm_cmpeq_epi32(out, key);
-        const __m128i keep = _mm_or_si128(clear, keyColour);
-        out = _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(target)),
-                           _mm_andnot_si128(keep, out));
-      }
-      _mm_storeu_si128(target, out);
+      const __m128i out = _mm_and_si128(s, rgbMask);
+      _mm_storeu_si128(target, keyed ? KeepKeyed(s, out, _mm_loadu_si128(target), key) : out);
     });
+  }
+
+  // The samples added at full strength straight onto dst (saturating per channel, as the
+  // additive kernel does at 255), keyed ones skipped: the first count / 4 * 4 of them, as adding
+  // a pixel twice would not give the same bytes. Returns how many were drawn.
+  int AddFull(int64_t u, int64_t v, int count, uint32_t* dst, bool keyed, uint32_t keyRgb) const {
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i key = _mm_set1_epi32(static_cast<int>(keyRgb));
+    const int whole = count / 4 * 4;
+    WalkWholeFours(u, v, whole, [&](int at, __m128i s) {
+      __m128i* target = reinterpret_cast<__m128i*>(dst + at);
+      const __m128i d = _mm_loadu_si128(target);
+      const __m128i out = _mm_and_si128(_mm_adds_epu8(d, s), rgbMask);
+      _mm_storeu_si128(target, keyed ? KeepKeyed(s, out, d, key) : out);
+    });
+    return whole;
   }
 
  private:
@@ -236,6 +246,16 @@ class LaneSampler {
     return _mm_setr_epi32(0, static_cast<int>(static_cast<uint32_t>(step)),
                           static_cast<int>(static_cast<uint32_t>(2 * step)),
                           static_cast<int>(static_cast<uint32_t>(3 * step)));
+  }
+
+  // out where the sample s is shown, d where it has alpha 0 or the key colour.
+  static __m128i KeepKeyed(__m128i s, __m128i out, __m128i d, __m128i key) {
+    const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128());
+    const __m128i keyColour = _mm_cmpeq_epi32(_mm_and_si128(s, rgbMask), key);
+    const __m128i keep = _mm_or_si128(clear, keyColour);
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
   }
 
   __m128i Gather(__m128i u4, __m128i v4) const {
@@ -255,6 +275,17 @@ class LaneSampler {
   // over the last four samples (the same samples again, so it rewrites the same bytes).
   template <typename Use>
   void Walk(int64_t u, int64_t v, int count, Use use) const {
+    const int i = WalkWholeFours(u, v, count, use);
+    if (i < count) {
+      const int last = count - 4;
+      use(last, Gather(_mm_add_epi32(Splat(u + a_ * last), uRamp_),
+                       _mm_add_epi32(Splat(v - b_ * last), vRamp_)));
+    }
+  }
+
+  // Hands the samples to use(at, pixels) four by four while four are left; returns how many.
+  template <typename Use>
+  int WalkWholeFours(int64_t u, int64_t v, int count, Use use) const {
     __m128i u4 = _mm_add_epi32(Splat(u), uRamp_);
     __m128i v4 = _mm_add_epi32(Splat(v), vRamp_);
     int i = 0;
@@ -263,11 +294,7 @@ class LaneSampler {
       u4 = _mm_add_epi32(u4, uStep_);
       v4 = _mm_add_epi32(v4, vStep_);
     }
-    if (i < count) {
-      const int last = count - 4;
-      use(last, Gather(_mm_add_epi32(Splat(u + a_ * last), uRamp_),
-                       _mm_add_epi32(Splat(v - b_ * last), vRamp_)));
-    }
+    return i;
   }
 
   const uint32_t* pixels_;
@@ -275,6 +302,60 @@ class LaneSampler {
   __m128i uRamp_, vRamp_, uStep_, vStep_, weights_, offset_;
 };
 #endif
+
+// Passes over the samples that land on pixels no run holds, which change nothing under the
+// draw's blend. A pixel whose clearance is d has no run pixel within d - 1 pixels along either
+// axis, and j samples move the position by at most (j - 1) * max(|a|, |b|), which reaches at most
+// that many whole pixels further: so the next 1 + (d - 1) * 65536 / max(|a|, |b|) samples are all
+// clear. Over the run pixels it probes one sample in kProbeStep; the samples between two probes
+// are drawn whatever they hold, which is exact either way.
+class ClearSkipper {
+ public:
+  ClearSkipper(const Image& image, const uint8_t* clearance, const RotatedMapping& map)
+      : clearance_(clearance), width_(image.width), a_(map.a), b_(map.b) {
+    const uint64_t step = static_cast<uint64_t>(std::max(std::llabs(map.a), std::llabs(map.b)));
+    // floor(2^48 / step) rounds down, so the skips it gives round down too.
+    perClear_ = (uint64_t{1} << 48) / std::max<uint64_t>(step, 1);
+  }
+
+  // Calls span(from, n) for the parts of the `count` samples from (u, v) that may hold a run
+  // pixel, in order. A probe costs about as much as drawing a few samples, so skips shorter than
+  // kShortestSkip are drawn instead.
+  template <bool kMirrored, typename Span>
+  void ForEachSpan(int64_t u, int64_t v, int count, Span span) const {
+    int k = 0;
+    while (k < count) {
+      int skip = SkipAt<kMirrored>(u, v, k);
+      if (skip >= kShortestSkip) {
+        k += skip;
+        continue;
+      }
+      const int from = k;
+      do {
+        k += kProbeStep;
+      } while (k < count && (skip = SkipAt<kMirrored>(u, v, k)) < kShortestSkip);
+      span(from, std::min(k, count) - from);
+      k += skip;
+    }
+  }
+
+ private:
+  static constexpr int kProbeStep = 16;
+  static constexpr int kShortestSkip = 8;
+
+  // How many samples from the k-th on are clear: 0 if the k-th may hold a run pixel.
+  template <bool kMirrored>
+  int SkipAt(int64_t u, int64_t v, int k) const {
+    const int64_t column = (u + a_ * k) >> kFixedShift;
+    const int64_t line = (v - b_ * k) >> kFixedShift;
+    const uint32_t d = clearance_[line * width_ + (kMirrored ? width_ - 1 - column : column)];
+    return d == 0 ? 0 : 1 + static_cast<int>((uint64_t{d - 1} * perClear_) >> 32);
+  }
+
+  const uint8_t* clearance_;
+  int64_t width_, a_, b_;
+  uint64_t perClear_ = 0;
+};
 
 // Each screen row's pixels inside the picture are one run (u and v are linear in X); the two
 // axis walks give it exactly, and draw(y, left, count, u, v) draws the run of row y that starts
@@ -302,9 +383,25 @@ void WalkRotatedRows(const RotatedMapping& map, const ScreenBox& box, DrawRun dr
   }
 }
 
+// WalkRotatedRows, drawing only the parts of each row that the clearance (if any) leaves.
+template <bool kMirrored, typename DrawRun>
+void WalkRotatedSpans(const Image& image, const uint8_t* clearance, const RotatedMapping& map,
+                      const ScreenBox& box, DrawRun draw) {
+  if (clearance == nullptr) {
+    WalkRotatedRows(map, box, draw);
+    return;
+  }
+  const ClearSkipper skipper(image, clearance, map);
+  WalkRotatedRows(map, box, [&](int y, int left, int count, int64_t u, int64_t v) {
+    skipper.ForEachSpan<kMirrored>(u, v, count, [&](int from, int n) {
+      draw(y, left + from, n, u + map.a * from, v - map.b * from);
+    });
+  });
+}
+
 template <bool kMirrored>
-void DrawRotatedRows(const Image& image, const RotatedMapping& map, const ScreenBox& box,
-                     bool keyed) {
+void DrawRotatedRows(const Image& image, const uint8_t* clearance, const RotatedMapping& map,
+                     const ScreenBox& box, bool keyed) {
   const SpanBlend blend = CurrentSpanBlend();
   const SpanKernel kernel = CurrentSpanKernel(keyed, false);
   uint32_t* back = MutableBackBuffer();
@@ -313,13 +410,22 @@ void DrawRotatedRows(const Image& image, const RotatedMapping& map, const Screen
   if (CurrentCompositorPath() == CompositorPath::Sse2 && SamplesInLanes(image)) {
     const LaneSampler<kMirrored> sampler(image, map);
     const bool copies = BlendCopies(blend);
-    WalkRotatedRows(map, box, [&](int y, int left, int count, int64_t u, int64_t v) {
+    const bool addsFull = blend.mode == kBlendAdd && blend.value == 255;
+    WalkRotatedSpans<kMirrored>(image, clearance, map, box,
+                                [&](int y, int left, int count, int64_t u, int64_t v) {
       uint32_t* dst = back + y * kScreenWidth + left;
       if (count < 4) {
         SampleRotated<kMirrored>(image, map, u, v, count, row);
         kernel(dst, row, count, blend);
       } else if (copies) {
         sampler.Copy(u, v, count, dst, keyed, blend.keyRgb);
+      } else if (addsFull) {
+        const int done = sampler.AddFull(u, v, count, dst, keyed, blend.keyRgb);
+        if (done < count) {
+          SampleRotated<kMirrored>(image, map, u + map.a * done, v - map.b * done, count - done,
+                                   row);
+          kernel(dst + done, row, count - done, blend);
+        }
       } else {
         sampler.Sample(u, v, count, row);
         kernel(dst, row, count, blend);
@@ -328,7 +434,8 @@ void DrawRotatedRows(const Image& image, const RotatedMapping& map, const Screen
     return;
   }
 #endif
-  WalkRotatedRows(map, box, [&](int y, int left, int count, int64_t u, int64_t v) {
+  WalkRotatedSpans<kMirrored>(image, clearance, map, box,
+                              [&](int y, int left, int count, int64_t u, int64_t v) {
     SampleRotated<kMirrored>(image, map, u, v, count, row);
     kernel(back + y * kScreenWidth + left, row, count, blend);
   });
@@ -371,10 +478,15 @@ void DrawRotatedOf(const Image& image, const PictureRuns* runs, int centreX, int
     }
     return;
   }
+  const uint8_t* clearance = nullptr;
+  if (runs != nullptr) {
+    if (runs->clearance.empty()) FindClearance(image, *runs, &runs->clearance);
+    clearance = runs->clearance.data();
+  }
   if (mirrored) {
-    DrawRotatedRows<true>(image, map, box, keyed);
+    DrawRotatedRows<true>(image, clearance, map, box, keyed);
   } else {
-    DrawRotatedRows<false>(image, map, box, keyed);
+    DrawRotatedRows<false>(image, clearance, map, box, keyed);
   }
 }
 

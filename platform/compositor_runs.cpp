@@ -32,6 +32,7 @@ template <typename Shown>
 void FindRuns(const Image& image, Shown shown, PictureRuns* out) {
   out->rowFirst.clear();
   out->runs.clear();
+  out->clearance.clear();
   out->left = out->top = out->right = out->bottom = 0;
   const size_t area = static_cast<size_t>(image.width > 0 ? image.width : 0) *
                       static_cast<size_t>(image.height > 0 ? image.height : 0);
@@ -58,10 +59,62 @@ void FindRuns(const Image& image, Shown shown, PictureRuns* out) {
 
 }  // namespace
 
+// Two passes of the chessboard distance transform: each pixel takes one more than the least of
+// the neighbours already passed (the four above and to the left, then the four below and to the
+// right), which gives the exact distance in that metric.
+void FindClearance(const Image& image, const PictureRuns& runs, std::vector<uint8_t>* out) {
+  const int width = image.width, height = image.height;
+  out->assign(static_cast<size_t>(width) * static_cast<size_t>(height), kFarClearance);
+  if (out->empty()) return;
+  for (const PixelRun& run : runs.runs) {
+    uint8_t* row = out->data() + static_cast<size_t>(run.line) * width;
+    std::fill(row + run.begin, row + run.end, uint8_t{0});
+  }
+  const auto step = [](uint8_t value) { return static_cast<uint8_t>(value + (value < kFarClearance)); };
+  uint8_t* d = out->data();
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = d + static_cast<size_t>(y) * width;
+    const uint8_t* above = y > 0 ? row - width : nullptr;
+    for (int x = 0; x < width; ++x) {
+      uint8_t least = row[x];
+      if (x > 0) least = std::min(least, step(row[x - 1]));
+      if (above) {
+        least = std::min(least, step(above[x]));
+        if (x > 0) least = std::min(least, step(above[x - 1]));
+        if (x + 1 < width) least = std::min(least, step(above[x + 1]));
+      }
+      row[x] = least;
+    }
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    uint8_t* row = d + static_cast<size_t>(y) * width;
+    const uint8_t* below = y + 1 < height ? row + width : nullptr;
+    for (int x = width - 1; x >= 0; --x) {
+      uint8_t least = row[x];
+      if (x + 1 < width) least = std::min(least, step(row[x + 1]));
+      if (below) {
+        least = std::min(least, step(below[x]));
+        if (x > 0) least = std::min(least, step(below[x - 1]));
+        if (x + 1 < width) least = std::min(least, step(below[x + 1]));
+      }
+      row[x] = least;
+    }
+  }
+}
+
 void FindVisibleRuns(const Image& image, uint32_t keyRgb, PictureRuns* out) {
   FindRuns(
       image,
       [keyRgb](uint32_t p) { return (p & kAlphaMask) != 0 && (p & kRgbMask) != keyRgb; },
+      out);
+}
+
+void FindVisibleInkRuns(const Image& image, uint32_t keyRgb, PictureRuns* out) {
+  FindRuns(
+      image,
+      [keyRgb](uint32_t p) {
+        return (p & kAlphaMask) != 0 && (p & kRgbMask) != keyRgb && (p & kRgbMask) != 0;
+      },
       out);
 }
 

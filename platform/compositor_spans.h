@@ -156,18 +156,30 @@ struct PictureRuns {
   std::vector<uint32_t> rowFirst;
   std::vector<PixelRun> runs;
   int left = 0, top = 0, right = 0, bottom = 0;
+  // Per pixel, row by row: how far it lies from the nearest run pixel, counted in whole pixels
+  // along the farther axis (0 in a run, at most kFarClearance). Only rotated draws use it, so it
+  // is found on the picture's first rotated draw and dropped with the runs.
+  mutable std::vector<uint8_t> clearance;
 };
+
+constexpr int kFarClearance = 255;
 
 // The pixels a keyed draw shows: alpha not 0 and RGB not the key.
 void FindVisibleRuns(const Image& image, uint32_t keyRgb, PictureRuns* out);
 // The pixels whose RGB is not black: the only ones that change the screen when added or
 // subtracted.
 void FindInkRuns(const Image& image, PictureRuns* out);
+// Both: the pixels a keyed draw adds or subtracts.
+void FindVisibleInkRuns(const Image& image, uint32_t keyRgb, PictureRuns* out);
+
+// The clearance of every pixel of `image` from the runs (found for that picture).
+void FindClearance(const Image& image, const PictureRuns& runs, std::vector<uint8_t>* out);
 
 // The runs of a stored picture (image_store.cpp), found when it is stored and again after the
 // transparent colour changed or the picture was captured into. nullptr for a bad handle.
 const PictureRuns* VisibleRunsOf(int handle, uint32_t keyRgb);
 const PictureRuns* InkRunsOf(int handle);
+const PictureRuns* VisibleInkRunsOf(int handle, uint32_t keyRgb);
 void ForgetPictureRuns(int handle);  // its pixels changed
 
 }  // namespace platform

@@ -32,6 +32,11 @@ struct StoredImage {
   bool visibleCurrent = false;
   PictureRuns ink;
   bool inkCurrent = false;
+  // Visible and not black: what a keyed additive or subtractive draw changes. Most pictures are
+  // never drawn so, and these are found on the first such draw.
+  PictureRuns visibleInk;
+  uint32_t visibleInkKey = 0;
+  bool visibleInkCurrent = false;
 };
 
 struct ImageStore {
@@ -120,10 +125,22 @@ const PictureRuns* InkRunsOf(int handle) {
   return Usable(*stored, stored->ink);
 }
 
+const PictureRuns* VisibleInkRunsOf(int handle, uint32_t keyRgb) {
+  StoredImage* stored = FindStored(handle);
+  if (!stored) return nullptr;
+  if (!stored->visibleInkCurrent || stored->visibleInkKey != keyRgb) {
+    stored->visibleInkKey = keyRgb;
+    FindVisibleInkRuns(stored->image, keyRgb, &stored->visibleInk);
+    stored->visibleInkCurrent = true;
+  }
+  return Usable(*stored, stored->visibleInk);
+}
+
 void ForgetPictureRuns(int handle) {
   if (StoredImage* stored = FindStored(handle)) {
     stored->visibleCurrent = false;
     stored->inkCurrent = false;
+    stored->visibleInkCurrent = false;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -361,6 +363,106 @@ TEST_F(CompositorPaths, RotatedDrawsOfAFramedPictureMatchTheWholeBoxWalk) {
         DrawImageRotated(8, 470, scale, -angle, c.picture, c.keyed, round % 2 == 0);
         SetBlendMode(kBlendOpaque, 255);
       });
+    }
+  }
+}
+
+// A picture of light on black, as the effect sheets are painted: a soft disc, a thin ring around
+// it and a few specks, on a key-coloured border. Most of it adds nothing, in holes and corners.
+int RingPicture(int size, std::mt19937* random) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, kOpaque);
+  const double centre = size / 2.0;
+  const double ring = size * (0.25 + ((*random)() % 20) / 100.0);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      uint32_t& p = pixels[static_cast<size_t>(y) * size + x];
+      const double r = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+      if (r < size / 8.0 || std::fabs(r - ring) < 1.5 || (*random)() % 97 == 0) {
+        p = kOpaque | ((*random)() & 0xFFFFFF) | 0x010101;
+      }
+      if (x == 0 || y == size - 1) p = kOpaque | 0x00FF00;
+    }
+  }
+  return StorePicture(size, size, std::move(pixels));
+}
+
+// Rotated draws pass over the stretches of a row that its clearance map says cannot reach a
+// pixel that changes the screen; whatever they pass over, skip or draw must come out as the
+// whole-box walk draws it. Hollow rings at many angles, scales and places (partly off screen),
+// under each blend that has runs, mirrored or not.
+TEST_F(CompositorPaths, RotatedDrawsOfHollowPicturesMatchTheWholeBoxWalk) {
+  std::mt19937 random(23);
+  const int pictures[] = {RingPicture(64, &random), RingPicture(23, &random),
+                          RingPicture(130, &random)};
+  const struct {
+    int mode, value, keyed;
+  } blends[] = {{kBlendAdd, 255, 1}, {kBlendAdd, 255, 0}, {kBlendAdd, 140, 1},
+                {kBlendSubtract, 255, 1}, {kBlendOpaque, 255, 1}, {kBlendAlpha, 120, 1}};
+  for (const auto& blend : blends) {
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE("mode " + std::to_string(blend.mode) + " value " + std::to_string(blend.value) +
+                   " keyed " + std::to_string(blend.keyed) + " round " + std::to_string(round));
+      struct Placed {
+        int picture, x, y;
+        double scale, angle;
+        bool mirrored;
+      };
+      std::vector<Placed> draws;
+      for (int i = 0; i < 12; ++i) {
+        draws.push_back({pictures[random() % 3], static_cast<int>(random() % 760) - 60,
+                         static_cast<int>(random() % 600) - 60, 0.3 + (random() % 300) / 100.0,
+                         (random() % 62832) / 10000.0 - 3.1416, random() % 2 == 0});
+      }
+      draws.push_back({pictures[0], 320, 240, 1.0, round * kHalfPi / 3, round % 2 == 1});
+      ExpectPathsAgree([&] {
+        ClearScreen();
+        DrawRectangle(0, 0, kScreenWidth, kScreenHeight, 0x40506A, 1);
+        SetBlendMode(blend.mode, blend.value);
+        for (const Placed& d : draws) {
+          DrawImageRotated(d.x, d.y, d.scale, d.angle, d.picture, blend.keyed, d.mirrored);
+        }
+        SetBlendMode(kBlendOpaque, 255);
+      });
+    }
+  }
+}
+
+// The clearance of every pixel against the distance to the nearest run pixel found the long way,
+// capped: specks, a picture with no run pixel, a single pixel, and one long enough for the cap.
+TEST(CompositorClearance, EachPixelHoldsItsDistanceToTheNearestRunPixel) {
+  std::mt19937 random(31);
+  const struct {
+    const char* name;
+    int width, height, oneIn;  // about one pixel in oneIn is ink; 0: only the top-left one
+  } cases[] = {{"specks", 37, 29, 40}, {"far specks", 200, 3, 150}, {"none", 8, 5, -1},
+               {"one corner", 300, 4, 0}, {"single pixel", 1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Image image;
+    image.width = c.width;
+    image.height = c.height;
+    image.pixels.assign(static_cast<size_t>(c.width) * c.height, kOpaque);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      const bool ink = c.oneIn > 0 ? random() % c.oneIn == 0 : (c.oneIn == 0 && i == 0);
+      if (ink) image.pixels[i] = kOpaque | 0x123456;
+    }
+    platform::PictureRuns runs;
+    platform::FindInkRuns(image, &runs);
+    std::vector<uint8_t> clearance;
+    platform::FindClearance(image, runs, &clearance);
+    ASSERT_EQ(clearance.size(), image.pixels.size());
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        int nearest = platform::kFarClearance;
+        for (int yy = 0; yy < c.height; ++yy) {
+          for (int xx = 0; xx < c.width; ++xx) {
+            if ((image.pixels[static_cast<size_t>(yy) * c.width + xx] & 0xFFFFFF) == 0) continue;
+            nearest = std::min(nearest, std::max(std::abs(xx - x), std::abs(yy - y)));
+          }
+        }
+        ASSERT_EQ(clearance[static_cast<size_t>(y) * c.width + x], nearest)
+            << "pixel (" << x << ", " << y << ")";
+      }
     }
   }
 }
