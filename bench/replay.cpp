@@ -4,7 +4,9 @@
 //   replay_demo_*       the demo play (debug.ini) for 100 000 frames
 // For each: frames per processor second, and how many times faster than real time that is (one
 // frame of real time is 16 ms). The demo run also prints the process's private memory after 1 000
-// frames and after 100 000 (a flat line means nothing grows), and its peak resident size.
+// frames and after 100 000 (a flat line means nothing grows), and its peak resident size. Each
+// run's frame also in 640 x 480 x 4 memcpy's of the same run (replay_*_frame_memcpy_eq): 150 x
+// real time is 107 us a frame, about 3.2 of them on a quiet machine.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -88,11 +90,14 @@ ReplayResult Replay(const fs::path& root, const std::string& script, long frames
   return result;
 }
 
-void Report(const std::string& name, const ReplayResult& r) {
+// memcpy: the yardstick's seconds, measured in the same run, so that figures from a busy machine
+// can be compared with a quiet one's.
+void Report(const std::string& name, const ReplayResult& r, double memcpy) {
   const double fps = r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0;
   bench_game::Print("replay_" + name + "_frames", static_cast<double>(r.frames));
   bench_game::Print("replay_" + name + "_frames_per_cpu_second", fps);
   bench_game::Print("replay_" + name + "_x_real_time", fps * kFrameSeconds);
+  if (fps > 0) bench_game::Print("replay_" + name + "_frame_memcpy_eq", 1.0 / fps / memcpy);
 }
 
 }  // namespace
@@ -101,10 +106,11 @@ int main() {
   const fs::path pack = fs::absolute(bench_game::PackFolder());
   const fs::path source = fs::path(ENGINE_SOURCE_DIR);
 
+  const double memcpy = bench_game::MemcpySeconds();
   const fs::path tutorialRoot = FreshRoot(pack, "tutorial");
   const ReplayResult tutorial =
       Replay(tutorialRoot, ReadAll(source / "tests/content_maps/tutorial_run.txt"), 1 << 30);
-  Report("tutorial", tutorial);
+  Report("tutorial", tutorial, memcpy);
 
   const fs::path demoRoot = FreshRoot(pack, "demo");
   std::ofstream(demoRoot / "debug.ini", std::ios::binary)
@@ -112,10 +118,11 @@ int main() {
          "[MapData]\r\nマップファイル=Demo_1-1\r\nX座標=2\r\nY座標=43\r\n"
          "[PlayerData]\r\nライフポイント=160\r\nマジックポイント=160\r\n";
   const ReplayResult demo = Replay(demoRoot, "", kDemoFrames);
-  Report("demo", demo);
+  Report("demo", demo, memcpy);
   bench_game::Print("memory_private_mb_after_1k_frames", demo.earlyMegabytes);
   bench_game::Print("memory_private_mb_after_100k_frames", demo.lateMegabytes);
   bench_game::Print("memory_peak_resident_mb", bench_game::PeakResidentMegabytes());
+  bench_game::Print("memcpy_us", memcpy * 1e6);
 
   std::error_code ignored;
   fs::remove_all(tutorialRoot, ignored);

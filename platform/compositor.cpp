@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "platform/compositor_spans.h"
 #include "platform/internal.h"
@@ -38,7 +39,50 @@ struct CompositorState {
 };
 
 CompositorState compositor;
-uint32_t backBuffer[kScreenWidth * kScreenHeight];
+
+// The back buffer and the frame last presented, which trade places instead of being copied: a
+// present only notes that the back buffer is the frame shown, and a clear after it hands that
+// buffer over whole and takes the other one to draw on. A clear is written only when something
+// looks at the screen or draws on it, and then not under a copy that covers the whole of what
+// it draws.
+struct Screens {
+  uint32_t first[kScreenWidth * kScreenHeight] = {};
+  uint32_t second[kScreenWidth * kScreenHeight] = {};
+  uint32_t* back = first;
+  uint32_t* presented = second;
+  bool backIsPresented = false;  // the last present showed the back buffer as it is now
+  bool clearPending = false;     // the back buffer is black, but not yet written so
+};
+
+Screens screens;
+constexpr size_t kScreenPixels = size_t{kScreenWidth} * kScreenHeight;
+
+void KeepPresentedFrame() {
+  if (!screens.backIsPresented) return;
+  std::copy(screens.back, screens.back + kScreenPixels, screens.presented);
+  screens.backIsPresented = false;
+}
+
+void WritePendingClear() {
+  if (!screens.clearPending) return;
+  std::fill(screens.back, screens.back + kScreenPixels, 0u);
+  screens.clearPending = false;
+}
+
+// Clears what lies outside the rectangle [left, right) x [top, bottom), which the caller is
+// about to draw over entirely.
+void WritePendingClearOutside(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (!screens.clearPending) return;
+  uint32_t* back = screens.back;
+  std::fill(back, back + top * kScreenWidth, 0u);
+  for (int64_t y = top; y < bottom; ++y) {
+    uint32_t* row = back + y * kScreenWidth;
+    std::fill(row, row + left, 0u);
+    std::fill(row + right, row + kScreenWidth, 0u);
+  }
+  std::fill(back + bottom * kScreenWidth, back + kScreenPixels, 0u);
+  screens.clearPending = false;
+}
 
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
 
@@ -214,8 +258,36 @@ void FillSpan(uint32_t* dst, int count, uint32_t colour) {
   compositor.fill(dst, count, colour & kRgbMask, compositor.blend);
 }
 
-uint32_t* MutableBackBuffer() { return backBuffer; }
-const uint32_t* BackBufferPixels() { return backBuffer; }
+uint32_t* MutableBackBuffer() {
+  KeepPresentedFrame();
+  WritePendingClear();
+  return screens.back;
+}
+
+uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  KeepPresentedFrame();
+  WritePendingClearOutside(left, top, right, bottom);
+  return screens.back;
+}
+
+const uint32_t* BackBufferPixels() {
+  WritePendingClear();
+  return screens.back;
+}
+
+void MarkBackBufferPresented() {
+  WritePendingClear();
+  screens.backIsPresented = true;
+}
+
+const uint32_t* PresentedPixels() {
+  return screens.backIsPresented ? screens.back : screens.presented;
+}
+
+void ForgetPresentedFrame() {
+  screens.backIsPresented = false;
+  std::fill(screens.presented, screens.presented + kScreenPixels, 0u);
+}
 
 void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitch,
               uint32_t colour) {
@@ -226,7 +298,7 @@ void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitc
   const int64_t bottom = std::min<int64_t>(int64_t{y} + height, kScreenHeight);
   for (int64_t sy = top; sy < bottom; ++sy) {
     const uint8_t* row = mask + (sy - y) * pitch;
-    uint32_t* dst = backBuffer + sy * kScreenWidth;
+    uint32_t* dst = MutableBackBuffer() + sy * kScreenWidth;
     int64_t sx = left;
     while (sx < right) {
       while (sx < right && row[sx - x] == 0) ++sx;
@@ -248,7 +320,12 @@ using platform::kScreenWidth;
 void SetDrawTargetBack() {}  // the back buffer is the only target
 
 void ClearScreen() {
-  std::fill(std::begin(platform::backBuffer), std::end(platform::backBuffer), 0u);
+  platform::Screens& screens = platform::screens;
+  if (screens.backIsPresented) {
+    std::swap(screens.back, screens.presented);
+    screens.backIsPresented = false;
+  }
+  screens.clearPending = true;
 }
 
 void SetBlendMode(int mode, int value) {
@@ -271,7 +348,7 @@ int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   const int64_t right = std::min<int64_t>({x2, kScreenWidth, int64_t{x1} + target->width});
   const int64_t bottom = std::min<int64_t>({y2, kScreenHeight, int64_t{y1} + target->height});
   for (int64_t sy = top; sy < bottom; ++sy) {
-    const uint32_t* src = platform::backBuffer + sy * kScreenWidth;
+    const uint32_t* src = platform::BackBufferPixels() + sy * kScreenWidth;
     uint32_t* dst = target->pixels.data() + (sy - y1) * target->width;
     for (int64_t sx = left; sx < right; ++sx) dst[sx - x1] = src[sx] | platform::kAlphaMask;
   }

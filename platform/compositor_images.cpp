@@ -137,14 +137,18 @@ void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int
       std::min<int64_t>({height, int64_t{kScreenHeight} - y, int64_t{image.height} - srcY});
   if (dxLo >= dxHi || dyLo >= dyHi) return;
 
+  const SpanBlend blend = CurrentSpanBlend();
+  // An unkeyed copy with no runs writes every pixel of its rectangle.
+  const bool covers = runs == nullptr && !keyed && BlendCopies(blend);
+  uint32_t* back = covers ? BackBufferCovering(x + dxLo, y + dyLo, x + dxHi, y + dyHi)
+                          : MutableBackBuffer();
   RegionRows region;
-  region.dst = MutableBackBuffer() + (y + dyLo) * kScreenWidth + (x + dxLo);
+  region.dst = back + (y + dyLo) * kScreenWidth + (x + dxLo);
   region.firstLine = srcY + dyLo;
   region.lines = dyHi - dyLo;
   region.count = static_cast<int>(dxHi - dxLo);
   region.lowColumn = mirrored ? int64_t{srcX} + width - dxHi : int64_t{srcX} + dxLo;
   region.mirrored = mirrored;
-  const SpanBlend blend = CurrentSpanBlend();
   const bool keyTested = keyed && !runs;
 #if defined(__SSE2__)
   // A copy with no key test left is inlined into the row loop.

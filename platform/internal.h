@@ -24,6 +24,12 @@ bool DecodePictureBytes(const std::string& bytes, Image* out);
 
 // ---- compositor (compositor.cpp) ------------------------------------------------------------
 uint32_t* MutableBackBuffer();
+// The same for a draw that is about to write every pixel of [left, right) x [top, bottom).
+uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom);
+// The present: the back buffer as it is now becomes the frame shown, without a copy.
+void MarkBackBufferPresented();
+const uint32_t* PresentedPixels();
+void ForgetPresentedFrame();  // black again, as before the first present
 // Draws the set bytes of a coverage mask (1 = ink) in one colour under the current blend mode,
 // clipped to the screen. Text drawing uses it.
 void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitch,

@@ -34,7 +34,6 @@ struct KitState {
   std::vector<InputLine> script;
   size_t scriptLine = 0;
   long scriptUsedOfLine = 0;
-  std::vector<uint32_t> presented = std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0);
   std::function<void(long)> readHook;
   std::function<void(long, const uint32_t*)> presentHook;
   std::mt19937 random{0};
@@ -79,7 +78,7 @@ long InputReadCount() { return kit.readCount; }
 void SetPresentHook(std::function<void(long, const uint32_t*)> hook) {
   kit.presentHook = std::move(hook);
 }
-const uint32_t* LastPresentedFrame() { return kit.presented.data(); }
+const uint32_t* LastPresentedFrame() { return PresentedPixels(); }
 
 }  // namespace platform
 
@@ -110,7 +109,7 @@ int PlatformInit() {
   kit.initialised = true;
   kit.windowClosed = false;
   kit.lastRead = {};
-  std::fill(kit.presented.begin(), kit.presented.end(), 0u);
+  platform::ForgetPresentedFrame();
   platform::SoundStartup(!kit.headless);
   ClearScreen();
   return 0;
@@ -128,12 +127,10 @@ int PlatformEnd() {
 }
 
 void FlipScreen() {
-  const uint32_t* back = platform::BackBufferPixels();
-  std::copy(back, back + platform::kScreenWidth * platform::kScreenHeight,
-            kit.presented.begin());
-  if (!kit.headless && kit.initialised) platform::SdlPresent(kit.presented.data());
+  platform::MarkBackBufferPresented();
+  if (!kit.headless && kit.initialised) platform::SdlPresent(platform::PresentedPixels());
   ++kit.presentCount;
-  if (kit.presentHook) kit.presentHook(kit.presentCount, kit.presented.data());
+  if (kit.presentHook) kit.presentHook(kit.presentCount, platform::PresentedPixels());
 }
 
 int ProcessWindowMessages() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <random>
 #include <string>
@@ -608,6 +609,119 @@ TEST_F(Compositor, ClearScreenBlacksOutTheBackBuffer) {
   SetDrawTargetBack();
   ClearScreen();
   EXPECT_EQ(LitPixels(), 0);
+}
+
+// The presented frame and the back buffer trade places instead of being copied, and a clear is
+// written late, or only around a copy that covers the rest: whatever the order of presents,
+// clears, draws and reads, the frame shown and the screen drawn on must each read as if every
+// step had been carried out at once.
+TEST_F(Compositor, PresentedFrameAndBackBufferStayApartInEveryOrder) {
+  const int sprite = MarkerPicture(3, 2);
+  std::vector<uint32_t> opaque(100 * 50, kOpaque | 0x345678);
+  const int wide = Picture(100, 50, opaque);
+  const auto presented = [](int x, int y) {
+    return platform::LastPresentedFrame()[y * kScreenWidth + x];
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  struct Pixel {
+    int x, y;
+    uint32_t colour;
+  };
+  struct Case {
+    std::vector<Step> steps;
+    std::vector<Pixel> back;  // what the screen drawn on holds at the end
+  };
+  const Case cases[] = {
+      // Drawn on after a present without a clear: the shown frame keeps its pixels.
+      {{{"fill white", [] { FillScreen(0xFFFFFF); }},
+        {"present", [] { FlipScreen(); }},
+        {"sprite", [&] { DrawImage(0, 0, sprite, 0); }}},
+       {{0, 0, Marker(0, 0)}, {3, 0, 0xFFFFFF}, {0, 2, 0xFFFFFF}}},
+      // Cleared after a present, then a copy over part of the screen: black around it, though
+      // the buffer it draws on held an older frame.
+      {{{"fill red", [] { FillScreen(0xFF0000); }},
+        {"present", [] { FlipScreen(); }},
+        {"fill white", [] { FillScreen(0xFFFFFF); }},
+        {"present", [] { FlipScreen(); }},
+        {"clear", [] { ClearScreen(); }},
+        {"wide copy", [&] { DrawImage(200, 100, wide, 0); }}},
+       {{199, 100, 0}, {200, 100, 0x345678}, {299, 149, 0x345678}, {300, 149, 0}, {0, 0, 0},
+        {250, 150, 0}, {639, 479, 0}}},
+      // The same copy partly off screen, and one keyed (which does not cover its rectangle).
+      {{{"fill white", [] { FillScreen(0xFFFFFF); }},
+        {"clear", [] { ClearScreen(); }},
+        {"clipped copy", [&] { DrawImage(590, -20, wide, 0); }},
+        {"keyed sprite", [&] { DrawImage(0, 0, sprite, 1); }}},
+       {{590, 0, 0x345678}, {589, 0, 0}, {639, 29, 0x345678}, {639, 30, 0},
+        {0, 0, Marker(0, 0)}, {5, 5, 0}}},
+      // Cleared twice around a present, then presented with nothing drawn.
+      {{{"fill white", [] { FillScreen(0xFFFFFF); }},
+        {"present", [] { FlipScreen(); }},
+        {"clear", [] { ClearScreen(); }},
+        {"present", [] { FlipScreen(); }},
+        {"clear", [] { ClearScreen(); }},
+        {"present", [] { FlipScreen(); }}},
+       {{0, 0, 0}, {320, 240, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Step>& steps = c.steps;
+    ClearScreen();
+    FlipScreen();
+    // What the shown frame must hold: a plain copy of the screen at each present (reading the
+    // screen between other steps would write a pending clear early).
+    std::vector<uint32_t> shown(kScreenWidth * kScreenHeight, 0u);
+    std::string trace;
+    for (const Step& step : steps) {
+      trace += std::string(trace.empty() ? "" : ", ") + step.name;
+      step.run();
+      if (std::string(step.name) == "present") {
+        const uint32_t* screen = platform::BackBufferPixels();
+        shown.assign(screen, screen + kScreenWidth * kScreenHeight);
+      }
+    }
+    SCOPED_TRACE(trace);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        ASSERT_EQ(presented(x, y), shown[static_cast<size_t>(y) * kScreenWidth + x])
+            << "shown pixel (" << x << ", " << y << ")";
+      }
+    }
+    for (const Pixel& p : c.back) {
+      EXPECT_EQ(At(p.x, p.y), p.colour) << "screen pixel (" << p.x << ", " << p.y << ")";
+    }
+  }
+}
+
+// Where the late clear and a covering copy meet, and a capture of a cleared screen.
+TEST_F(Compositor, ClearWrittenLateLeavesBlackAroundACoveringCopy) {
+  FillScreen(0xFF0000);
+  FlipScreen();
+  FillScreen(0xFFFFFF);
+  FlipScreen();
+  ClearScreen();
+  std::vector<uint32_t> opaque(4 * 3, kOpaque | 0x345678);
+  const int block = Picture(4, 3, opaque);
+  DrawImage(10, 20, block, 0);
+  for (int y = 18; y < 25; ++y) {
+    for (int x = 8; x < 16; ++x) {
+      const bool inside = x >= 10 && x < 14 && y >= 20 && y < 23;
+      ASSERT_EQ(At(x, y), inside ? 0x345678u : 0u) << "screen pixel (" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_EQ(At(0, 0), 0u);
+  EXPECT_EQ(At(kScreenWidth - 1, kScreenHeight - 1), 0u);
+  EXPECT_EQ(platform::LastPresentedFrame()[20 * kScreenWidth + 10], 0xFFFFFFu)
+      << "the frame shown before the clear";
+  // A capture reads the cleared screen, not what the buffer held before.
+  const int captured = CreateBlankImage(2, 1);
+  ClearScreen();
+  ASSERT_EQ(CaptureScreen(10, 20, 12, 21, captured), 0);
+  DrawImage(0, 0, captured, 0);
+  EXPECT_EQ(At(0, 0), 0u);
+  EXPECT_EQ(At(1, 0), 0u);
 }
 
 }  // namespace
