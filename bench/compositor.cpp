@@ -7,6 +7,7 @@
 // Every frame starts with ClearScreen, as the game's loop does. SDL2 has no subtractive blend;
 // SDL_BLENDMODE_MOD stands in for it.
 #include <SDL.h>
+#include <unistd.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -238,6 +239,9 @@ BENCHMARK_CAPTURE(BM_SdlFrame, heavy, true)
 // time rather than wall time, so that other programs on the machine weigh less.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal, so that the figures can be compared as plain text.
+  SummaryReporter()
+      : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;

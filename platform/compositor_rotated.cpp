@@ -23,6 +23,8 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kMinRotatedScale = 1.0 / 65536.0;
 constexpr double kMaxRotatedScale = 65536.0;
 
+constexpr int kShortestSkippingRow = 40;  // screen pixels
+
 // The screen rectangle [left, right) x [top, bottom) that a rotated picture may touch.
 struct ScreenBox {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -478,8 +480,9 @@ void DrawRotatedOf(const Image& image, const PictureRuns* runs, int centreX, int
     }
     return;
   }
+  // Skipping pays for its probes on wide rows only; a small picture is drawn whole.
   const uint8_t* clearance = nullptr;
-  if (runs != nullptr) {
+  if (runs != nullptr && box.right - box.left >= kShortestSkippingRow) {
     if (runs->clearance.empty()) FindClearance(image, *runs, &runs->clearance);
     clearance = runs->clearance.data();
   }
