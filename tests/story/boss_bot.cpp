@@ -11,6 +11,7 @@
 #include "player/player_state.h"
 #include "player/pools.h"
 #include "player/weapon_hits.h"
+#include "scenes/game_menu.h"
 #include "shell/shell_state.h"
 #include "scenes/windows.h"
 #include "world/tile_map.h"
@@ -26,7 +27,8 @@ constexpr int kFullJump = 15;         // frames Jump is held: the whole rise
 constexpr int kStuckFrames = 8;       // frames without moving before the bot jumps the step
 constexpr int kLookAhead = 20;        // frames a bullet's path is followed
 constexpr int kBodyMargin = 6;        // pixels around the player's hurt box
-constexpr int kShotFar = 300;         // shooting distance, pixels between the two boxes
+constexpr int kShotFar = 300;         // the farthest shooting distance, pixels between the boxes
+constexpr int kMuzzleAhead = 16;      // the shot leaves this far past the front of the body
 constexpr int kShotNear = 24;
 constexpr int kRoomBehind = 160;     // pixels behind the player a retreat needs
 constexpr int kSwordReach = 50;       // the standing swing reaches 62 pixels past the body
@@ -76,6 +78,17 @@ double ShotRate(int kind, int level, double resist) {
   return resist * perCycle / frames;
 }
 
+// How far past the body a shot of this kind flies before it fades: its slowest step's speed for
+// its frames of life. Shooting from farther only spends magic.
+int ShotReach(int kind, int level) {
+  switch (kind) {
+    case 0: return 9 * (level + 20) + kMuzzleAhead;
+    case 1: return 8 * (level + 20) + kMuzzleAhead;
+    case 2: return 8 * (level + 44) + kMuzzleAhead;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 BossBot::BossBot(int bossIndex, std::vector<WayPoint> way)
@@ -89,7 +102,9 @@ platform::InputFrame BossBot::Next() {
     frame.close = true;
     return frame;
   }
-  if (shell.currentScene != kScenePlay) {
+  if (shell.currentScene == kSceneGameMenu) {
+    frame.padBits = InTheMenu();
+  } else if (shell.currentScene != kScenePlay) {
     frame.padBits = AtTitle();
   } else if (player.gameOver != 0 || progress.life <= 0) {
     result_.gameOver = true;
@@ -102,7 +117,13 @@ platform::InputFrame BossBot::Next() {
     frame.padBits = AfterTheWin();
   } else if (wayIndex_ < way_.size()) {
     frame.padBits = Walk();
+  } else if (PotionWanted() >= 0 && potion_ < 0 && FindBoss(bossIndex_) != nullptr) {
+    // One press of Status opens the menu at the end of this frame.
+    potion_ = PotionWanted();
+    menuStep_ = 0;
+    frame.padBits = kStatusButton;
   } else {
+    potion_ = -1;
     frame.padBits = Fight();
   }
   frame.close = close_;
@@ -290,12 +311,12 @@ int BossBot::Fight() {
   const int shot = BestShot();
   const bool sword = SwordIsBetter(shot);
   const Aim aim = AimAt(box, dir);
-
   // The plan: the distance for the weapon, facing the boss, a jump when the boss is above the
   // level line but within a jump's reach.
   Path plan;
   const int near = sword ? -kSwordReach : kShotNear;
-  const int far = sword ? kSwordReach / 2 : kShotFar;
+  const int reach = std::min(kShotFar, ShotReach(shot, progress.shotLevel[shot]) - kShotNear);
+  const int far = sword ? kSwordReach / 2 : reach;
   const int behind = dir > 0 ? body.left - kRoomBehind : body.right + kRoomBehind;
   const bool cornered = TileAttrAt(behind, body.top + 16) >= kAttrSolid ||
                         TileAttrAt(behind, body.bottom - 8) >= kAttrSolid;
@@ -358,11 +379,68 @@ int BossBot::Fight() {
   if (fire == Aim::kNone && progress.magic > progress.magicMax * kSprayAbove) {
     fire = box.bottom < player.posY + 19 ? Aim::kUp : Aim::kLevel;
   }
-  if (fire == Aim::kNone) return bits;
+  if (fire == Aim::kNone || gap > reach + kShotNear) return bits;
   if (fire == Aim::kUp) bits |= kPadUp;
   if (fire == Aim::kDown) bits |= kHoldDownButton;
   if (tick_ % 2 == 0) bits |= kShotButton;
   return bits;
+}
+
+// A potion is worth its trip to the menu when life or magic is nearly spent.
+int BossBot::PotionWanted() const {
+  if (progress.items[LifePotion] == 1 && progress.life * 10 < progress.lifeMax * 3) {
+    return LifePotion;
+  }
+  if (progress.items[MagicPotion] == 1 && progress.magic * 10 < progress.magicMax) {
+    return MagicPotion;
+  }
+  return -1;
+}
+
+// The game menu: the cursor to the potion by the menu's own moves, Decide, Up to "はい" in the
+// question (it opens on "いいえ"), Decide again; then Cancel back into play.
+int BossBot::InTheMenu() {
+  if (potion_ < 0 || progress.items[potion_] == 0 || menuStep_ > 0) {
+    if (menuStep_ > 0) ++menuStep_;
+    if (potion_ >= 0 && progress.items[potion_] == 0 && menuStep_ > 0) {
+      ++result_.potions;
+      menuStep_ = 0;
+      potion_ = -2;  // drunk: only closing is left
+    }
+    if (menuStep_ == 0) return tick_ % 2 == 0 ? kCancelButton : 0;
+    if (menuStep_ == 62) return kPadUp;  // once the question window has opened
+    if (menuStep_ == 76) return kDecideOrJump;
+    if (menuStep_ > 150) {  // the question did not take: close and try again later
+      menuStep_ = 0;
+      potion_ = -2;
+    }
+    return 0;
+  }
+  if (gameMenu.moving != 0) return 0;
+  if (gameMenu.entry == potion_) {
+    if (tick_ % 2 != 0) return 0;
+    menuStep_ = 1;
+    return kDecideOrJump;
+  }
+  // The first move of a shortest way to the potion over the menu's own neighbours.
+  constexpr int kPads[] = {kPadUp, kPadLeft, kPadDown, kPadRight};
+  std::array<int, kGameMenuEntries> firstPad{};
+  firstPad.fill(-1);
+  std::vector<int> queue = {gameMenu.entry};
+  firstPad[gameMenu.entry] = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    for (const int pad : kPads) {
+      const int next = GameMenuNeighbour(queue[i], pad);
+      if (next < 0 || next >= kGameMenuEntries || firstPad[next] >= 0) continue;
+      firstPad[next] = queue[i] == gameMenu.entry ? pad : firstPad[queue[i]];
+      queue.push_back(next);
+    }
+  }
+  if (firstPad[potion_] <= 0) {  // out of reach: give up and close
+    potion_ = -2;
+    return 0;
+  }
+  return tick_ % 2 == 0 ? firstPad[potion_] : 0;
 }
 
 int BossBot::AfterTheWin() {

@@ -1,7 +1,8 @@
 // A small player for boss fights: it reads the game state at every input read and chooses the
 // frame's input. It takes the title's continue, walks the way into the room, then fights the
 // boss: faces it, keeps its distance, fires the shot the boss takes most from (or swings the
-// sword when that does more), jumps over bullets and charges, and closes the boss's message.
+// sword when that does more), jumps over bullets and charges, drinks a potion from the game menu
+// when life or magic runs low, and closes the boss's message.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,8 @@ constexpr int kShotButton = Button(1);
 constexpr int kShotChangeButton = Button(2);
 constexpr int kSwordButton = Button(3);
 constexpr int kHoldDownButton = Button(5);
+constexpr int kCancelButton = Button(1);
+constexpr int kStatusButton = Button(6);
 
 // A cell on the way into the boss's room: the column the player's centre makes for and the row
 // its top reaches when it stands there (as a [MOVE] line names a place).
@@ -38,6 +41,7 @@ struct FightResult {
   int lifeLeft = 0;
   int swordSwings = 0;
   int jumps = 0;
+  int potions = 0;            // potions drunk from the game menu
 };
 
 class BossBot {
@@ -52,6 +56,8 @@ class BossBot {
   int Walk();
   int Fight();
   int AfterTheWin();
+  int PotionWanted() const;
+  int InTheMenu();
   int Jump();
   int BestShot() const;
   bool SwordIsBetter(int shot) const;
@@ -66,6 +72,8 @@ class BossBot {
   int stuckFrames_ = 0;
   int quietFrames_ = 0;      // frames since the defeat sequence ended
   bool close_ = false;
+  int potion_ = -1;          // the potion the open game menu is for
+  long menuStep_ = 0;        // reads since the potion was chosen in the menu
   FightResult result_;
 };
 

@@ -22,6 +22,21 @@
 namespace story_test {
 namespace {
 
+// Into any of the four labyrinths behind the hall of four doors, which a player may take in any
+// order: the slime boss's levels, the magic sword behind it (Slime_1-2) and whatever はじまりの迷宮
+// gives on the way to the hall (its generated maps; the gallery box of the hall and the red slime's
+// room are left out). Life-ups 6 and magic-ups 6 (+48 each); magic recovery, defence, gatling and
+// storm one level each; the speed-up. Nothing from the labyrinth itself and no shop goods: a
+// player has at least this, so a win with it is a win for every player who gets there.
+constexpr Levels AtTheHall(int labyrinth) {
+  Levels levels{184, 184, 3, 3, {3, 2, 1, 0, 0}, 1,
+                Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal, HoverDash, SpeedUp}),
+                3, 40, Beaten({0}), {1, 0, 0, 0, 0}};
+  levels.areaVisited[labyrinth] = 1;
+  return levels;
+}
+constexpr Levels kAtTheWitch = AtTheHall(3);
+
 struct BossRow {
   const char* name;
   int bossIndex;
@@ -37,6 +52,8 @@ void PrintTo(const BossRow& row, std::ostream* out) { *out << row.name; }
 
 const BossRow kBosses[] = {
     {"SlimeBoss", 0, {"Slime_1-2", 66, 13}, {{41, 39}}, &kAtTheSlimeBoss, 21, 36, 21, 40, 1, 9000},
+    // In by the corridor from the lectern's room, down into the hall.
+    {"Witch", 3, {"Tower_3-1", 2, 13}, {{14, 44}}, &kAtTheWitch, 56, 38, 56, 42, 13, 16000},
     {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
     {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 9000},
     {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 9000},
