@@ -4,6 +4,7 @@
 // One row per boss; an area that brings a boss room adds its row.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,29 @@ constexpr Levels AtTheHall(int labyrinth) {
 }
 constexpr Levels kAtTheWitch = AtTheHall(3);
 
+// A labyrinth's levels with every upgrade box of its generated maps opened: those maps all lie
+// before its boss room, and a thorough player opens them on the way.
+constexpr Levels WithBoxes(Levels levels, int lifeUps, int magicUps, int recovery, int defence,
+                           std::array<int, 5> shots, int sword) {
+  levels.lifeMax += 8 * lifeUps;
+  levels.magicMax += 8 * magicUps;
+  levels.magicRecoveryLevel += recovery;
+  levels.defenseLevel += defence;
+  for (int k = 0; k < 5; ++k) levels.shotLevel[k] += shots[k];
+  levels.magicSwordLevel += sword;
+  return levels;
+}
+// 蒼岩の迷宮's upgrade boxes: life-ups 4, magic-ups 4, gatling, wave, blast, defence, recovery.
+constexpr Levels kAtTheTurtle = WithBoxes(AtTheHall(1), 4, 4, 1, 1, {1, 0, 1, 1, 0}, 0);
+// Nothing from 漆黒の迷窟 itself: the butterfly falls to the levels of the hall alone.
+constexpr Levels kAtTheButterfly = AtTheHall(2);
+// The optional areas follow one another from the hall: 石の回廊R, 幻想空間R, 地中神殿R,
+// 深淵の大地R. Each adds the upgrade boxes of its generated maps to the one before; the treasure
+// rooms behind the bosses and the shops are left out.
+constexpr Levels kAtTheWisp = WithBoxes(AtTheHall(0), 3, 3, 0, 0, {1, 1, 1, 1, 1}, 1);
+constexpr Levels kAtTheMushroomWitch = WithBoxes(kAtTheWisp, 2, 2, 1, 1, {0, 0, 0, 0, 0}, 0);
+constexpr Levels kAtTheCatBat = WithBoxes(kAtTheMushroomWitch, 3, 3, 1, 1, {1, 1, 1, 1, 1}, 1);
+
 struct BossRow {
   const char* name;
   int bossIndex;
@@ -52,8 +76,15 @@ void PrintTo(const BossRow& row, std::ostream* out) { *out << row.name; }
 
 const BossRow kBosses[] = {
     {"SlimeBoss", 0, {"Slime_1-2", 66, 13}, {{41, 39}}, &kAtTheSlimeBoss, 21, 36, 21, 40, 1, 9000},
+    // Down through the trapdoor into the turtle's room.
+    {"Turtle", 1, {"Blue_1-4", 61, 0}, {{61, 32}}, &kAtTheTurtle, 68, 34, 71, 34, 1, 16000},
+    // On the lid ledge by the door: the butterfly comes to the player.
+    {"Butterfly", 2, {"Dark_1-1", 9, 43}, {}, &kAtTheButterfly, 64, 29, 64, 32, 2, 16000},
     // In by the corridor from the lectern's room, down into the hall.
     {"Witch", 3, {"Tower_3-1", 2, 13}, {{14, 44}}, &kAtTheWitch, 56, 38, 56, 42, 13, 16000},
+    {"MushroomWitch", 6, {"Fantasy_3-3", 20, 30}, {{14, 30}}, &kAtTheMushroomWitch, 34, 21, 34, 25, 6,
+     16000},
+    {"CatBat", 7, {"Temple_4-4", 9, 42}, {{21, 30}}, &kAtTheCatBat, 49, 20, 49, 23, 7, 16000},
     {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
     {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 9000},
     {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 9000},
