@@ -85,6 +85,10 @@ const BossRow kBosses[] = {
     {"MushroomWitch", 6, {"Fantasy_3-3", 20, 30}, {{14, 30}}, &kAtTheMushroomWitch, 34, 21, 34, 25, 6,
      16000},
     {"CatBat", 7, {"Temple_4-4", 9, 42}, {{21, 30}}, &kAtTheCatBat, 49, 20, 49, 23, 7, 16000},
+    // The last and hardest optional area, with 9999 life to take by gatling and sword alone: the
+    // levels of a player who went through the four labyrinths first. The optional areas' boxes
+    // on top of the hall's levels (gatling 6, the sword 4, life 272) are not enough for the bot.
+    {"DragonHead", 8, {"Earth_1-4", 50, 41}, {{53, 41}}, &kAtTheSeal, 68, 40, 68, 45, 8, 9000},
     {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
     {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 9000},
     {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 9000},
