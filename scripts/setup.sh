@@ -44,9 +44,9 @@ install_packages() {
 build_dir="$1"; build_type="$2"; shift 2
 install_packages
 jobs="$(nproc 2>/dev/null || echo 2)"
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
-fi
+# Configured every time (a second when nothing changed): a test folder, tool or benchmark added
+# since the last run is only found by configuring.
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
 echo "Building in $build_dir (log: $build_dir/build.log)"
 if ! cmake --build "$build_dir" -j "$jobs" >"$build_dir/build.log" 2>&1; then
   grep -E 'error|Error' -A3 "$build_dir/build.log" | head -60 >&2
