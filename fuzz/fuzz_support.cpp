@@ -12,6 +12,7 @@
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "shell/shell_state.h"
+#include "world/map_file.h"
 
 namespace fuzz {
 namespace {
@@ -50,6 +51,20 @@ void PutFile(const std::string& relative, std::string_view bytes) {
 void Fail(const char* what) {
   std::fprintf(stderr, "fuzz: %s\n", what);
   std::abort();
+}
+
+bool StartOnFlatMap() {
+  StartFolder();
+  PutFile("map/Fuzz_1-1.map", MapBuilder().Fill(0, 45, 75, 46, 5).Attr(5, 11).Bytes());
+  return PlatformInit() == 0;
+}
+
+std::string RelativeName(std::string_view gamePath) {
+  std::string name(gamePath);
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  return name.empty() ? name : name.substr(1);
 }
 
 std::vector<platform::InputLine> PressingInput(long pairs) {

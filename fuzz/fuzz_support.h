@@ -23,6 +23,12 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
 // Input that presses every button on every other frame, `pairs` times: the windows a loader can
 // open wait for Decide, and this closes each of them.
 std::vector<platform::InputLine> PressingInput(long pairs);
+// Starts the kit on a start folder holding map/Fuzz_1-1.map, a flat floor at rows 45-46 for the
+// player to stand on while a field event reads its file; false when the kit does not start.
+bool StartOnFlatMap();
+// A game path under the start folder ("\\text\\[MSG] ...") as the '/' path PutFile takes (the
+// names the targets build are ASCII).
+std::string RelativeName(std::string_view gamePath);
 // A finding that is not a crash: prints what broke and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void Fail(const char* what);
 

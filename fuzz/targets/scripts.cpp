@@ -20,25 +20,10 @@ namespace {
 // The windows wait for Decide: every other frame presses every button.
 constexpr long kPressPairs = 2000;
 
-bool StartKit() {
-  fuzz::StartFolder();
-  fuzz::PutFile("map/Fuzz_1-1.map", MapBuilder().Fill(0, 45, 75, 46, 5).Attr(5, 11).Bytes());
-  return PlatformInit() == 0;
-}
-
-// The game path of a script as the native file under the start folder (the names are ASCII).
-std::string NativeName(const TextBuffer& gamePath) {
-  std::string name(gamePath.c_str());
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
-  return name.substr(1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = StartKit();
+  static const bool started = fuzz::StartOnFlatMap();
   static const std::vector<platform::InputLine> input = fuzz::PressingInput(kPressPairs);
   if (!started) fuzz::Fail("the kit did not start");
   ResetAllState();
@@ -49,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player.posX = 5 * 32;
   player.posY = 43 * 32;
   shell.currentScene = kScenePlay;
-  fuzz::PutFile(NativeName(MessageFileName()), fuzz::Bytes(data, size));
+  fuzz::PutFile(fuzz::RelativeName(MessageFileName().c_str()), fuzz::Bytes(data, size));
   ShowScriptFile(kScriptMessageFile, 0);
-  fuzz::PutFile(NativeName(MoveFileName()), fuzz::Bytes(data, size));
+  fuzz::PutFile(fuzz::RelativeName(MoveFileName().c_str()), fuzz::Bytes(data, size));
   RunMoveScript(0);
   return 0;
 }

@@ -23,24 +23,10 @@ namespace {
 
 constexpr int kShopFrames = 3;  // drawn with the rows as read; the buying is called directly
 
-bool StartKit() {
-  fuzz::StartFolder();
-  fuzz::PutFile("map/Fuzz_1-1.map", MapBuilder().Fill(0, 45, 75, 46, 5).Attr(5, 11).Bytes());
-  return PlatformInit() == 0;
-}
-
-std::string NativeName(const TextBuffer& gamePath) {
-  std::string name(gamePath.c_str());
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
-  return name.substr(1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = StartKit();
+  static const bool started = fuzz::StartOnFlatMap();
   if (!started) fuzz::Fail("the kit did not start");
   ResetAllState();
   ReadStartDirectory();
@@ -51,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player.posY = 43 * 32;
   progress.coins = 9999;
   shell.currentScene = kScenePlay;
-  fuzz::PutFile(NativeName(ShopFileName()), fuzz::Bytes(data, size));
+  fuzz::PutFile(fuzz::RelativeName(ShopFileName().c_str()), fuzz::Bytes(data, size));
   OpenShop();
   for (int frame = 0; frame < kShopFrames && shell.currentScene == kSceneShop; ++frame) {
     RunSceneFrame();
