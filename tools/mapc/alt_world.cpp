@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "enemies/enemy_catalogue.h"
+#include "tools/mapc/sequence.h"
 #include "tools/mapc/script_text.h"
 #include "tools/mapc/world_gen.h"
 
@@ -38,24 +39,8 @@ constexpr int kArrivalClearanceColumns = 6, kArrivalClearanceRows = 4;
 constexpr int kEnemySpacingColumns = 5, kEnemySpacingRows = 4;
 constexpr int kSpotTries = 400;
 
-// A deterministic sequence (64-bit LCG, top bits), the same on every machine.
-class Sequence {
- public:
-  explicit Sequence(uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-  int Below(int n) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return n <= 0 ? 0 : static_cast<int>((state_ >> 33) % static_cast<uint64_t>(n));
-  }
-
- private:
-  uint64_t state_;
-};
-
-uint64_t HashText(std::string_view text) {
-  uint64_t h = 1469598103934665603ULL;
-  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  return h;
-}
+using mapseq::HashText;
+using mapseq::Sequence;
 
 std::string PrefixOf(const std::string& name) { return name.size() > 3 ? name.substr(0, name.size() - 3) : name; }
 

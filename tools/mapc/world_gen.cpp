@@ -6,6 +6,7 @@
 // lecterns, warp stones, gates with the walls they open, columns kept bare where the engine's
 // fixed edits write). Everything comes from one random sequence per map, seeded by the plan.
 #include "tools/mapc/world_gen.h"
+#include "tools/mapc/sequence.h"
 
 #include <algorithm>
 #include <array>
@@ -32,25 +33,8 @@ constexpr int kStairWidth = 4;
 constexpr int kMaxBoxes = 16;
 constexpr int kMaxEnemies = 24;
 
-// A deterministic sequence (64-bit LCG, top bits), the same on every machine.
-class Sequence {
- public:
-  explicit Sequence(uint64_t seed) : state_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-  int Below(int n) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return n <= 0 ? 0 : static_cast<int>((state_ >> 33) % static_cast<uint64_t>(n));
-  }
-  int Between(int low, int high) { return low + Below(high - low + 1); }
-
- private:
-  uint64_t state_;
-};
-
-uint64_t HashText(std::string_view text) {
-  uint64_t h = 1469598103934665603ULL;
-  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  return h;
-}
+using mapseq::HashText;
+using mapseq::Sequence;
 
 struct Cell {
   int x = 0;
