@@ -34,6 +34,7 @@
 #include "world/areas.h"
 #include "world/map_load.h"
 #include "world/map_objects.h"
+#include "world/play_frame.h"
 #include "world/tile_map.h"
 #include "world/world_state.h"
 
@@ -574,6 +575,46 @@ TEST_P(WorldContent, MovesAndFixedArrivalsLandOnAFloor) {
   }
 }
 
+// A move ends in a fade: the player arrives standing, before a hand is on the keys. No enemy of
+// the map may reach him there within two seconds of standing still. The room of a boss or a
+// guardian is a fight the player walked into, and the random spawner's enemies are chance, so
+// only the map's ordinary enemies play here.
+TEST_P(WorldContent, NoEnemyReachesAPlayerStandingWhereAMoveLeftHim) {
+  constexpr int kStandFrames = 125;  // two seconds
+  for (const ScriptFile& script : scripts_) {
+    if (script.kind != ScriptKind::kMove || loaded_.count(script.lines[0]) == 0) continue;
+    const std::string& target = script.lines[0];
+    ResetGame();
+    ASSERT_EQ(LoadNamed(target), 1) << target;
+    bool fight = false;
+    for (const Enemy& enemy : enemies) fight = fight || (enemy.life > 0 && enemy.bossIndex >= 0);
+    if (fight || Find(target)->source.find("ガーディアン") != std::string::npos) continue;
+    areaState.maxRandomSpawns = 0;
+    progress.keys = 0;  // a box beside the arrival stays shut rather than opening a window
+    player.posX = ParseDecimal(script.lines[1]) * kTilePixels - kTilePixels / 2;
+    player.posY = ParseDecimal(script.lines[2]) * kTilePixels;
+    player.exactX = player.posX;
+    player.exactY = player.posY;
+    shell.currentScene = kScenePlay;
+    const int life = progress.life;
+    const auto starts = enemies;
+    int frame = 0;
+    while (frame < kStandFrames && progress.life == life && shell.currentScene == kScenePlay) {
+      ScenePlay();
+      ++frame;
+    }
+    if (progress.life == life) continue;
+    std::string near;
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      if (enemies[i].life <= 0 || std::abs(enemies[i].posX - player.posX) > 2 * kTilePixels) continue;
+      near += " slot " + std::to_string(enemies[i].kindSlot) + " from cell (" +
+              std::to_string(starts[i].posX / kTilePixels) + ", " + std::to_string(starts[i].posY / kTilePixels) + ")";
+    }
+    ADD_FAILURE() << script.fileName << ": the player standing at (" << script.lines[1] << ", " << script.lines[2]
+                  << ") of " << target << " is hurt after " << frame << " frames by" << near;
+  }
+}
+
 // The score screen counts the opened boxes out of a fixed total (the demo maps are not counted).
 // Each area holds its share, so that the world adds up to that total once every area is there.
 TEST_P(WorldContent, EachAreaHoldsItsShareOfTheScoreScreensBoxes) {
@@ -724,6 +765,17 @@ TEST_P(WorldContent, TheEnginesFixedEditsLandWhereTheyMeanSomething) {
           EXPECT_EQ(Attr(map, map.progressed, c, r), 0) << cells.what << " stays after the edit";
         }
       }
+    }
+    // An opened wall (one column, cleared from top to bottom) ends on a floor that the ground
+    // beside it meets: neither a gap left under a hanging wall nor a pit where it reached into
+    // the floor. The tutorial's wall is the exception: it hangs over the chasm that the platform
+    // its gate brings crosses.
+    if (cells.solidBefore && cells.column0 == cells.column1 && cells.row1 > cells.row0 &&
+        cells.map != std::string("Practice_2-2")) {
+      const int c = cells.column0, foot = cells.row1;
+      EXPECT_GT(Attr(map, map.progressed, c, foot + 1), 9) << cells.what << ": no floor under it at row " << foot + 1;
+      EXPECT_TRUE(Attr(map, map.progressed, c - 1, foot) <= 10 || Attr(map, map.progressed, c + 1, foot) <= 10)
+          << cells.what << ": opened, it leaves a pit at (" << c << ", " << foot << ")";
     }
   }
   for (const char* name : {"Practice_2-2", "Slime_2-1", "Slime_3-1", "Main_4-4", "Ruins_5-3", "Ruins_5-4", "Ruins_1-4",

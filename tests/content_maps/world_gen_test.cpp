@@ -116,9 +116,13 @@ TEST_F(WorldGen, MapsHonourTheLinksBoxesAndPlacementsOfThePlan) {
 }
 
 // Where a fixed edit of the engine writes, the plan keeps a storey's columns bare; a gate's wall
-// closes a storey until the gate, standing in the open in front of it, is met.
+// closes a storey until the gate, standing in the open in front of it, is met. The engine clears
+// just the wall's cells, so the ground meets both ends of the wall: opened, it leaves a doorway
+// onto a floor, neither a pit (a wall reaching into the floor, here rows 44-45) nor a gap under
+// a wall that hangs above it (here row 29, over floor 30).
 TEST_F(WorldGen, KeptColumnsStayBareAndGatesStandBeforeTheirWalls) {
-  const std::string plan = std::string(kPlan) + "keep 1-1 1 40 44\ngate 2-2 1 30 43 31 39 45\n";
+  const std::string plan =
+      std::string(kPlan) + "keep 1-1 1 40 44\ngate 2-2 1 30 43 31 39 45\ngate 2-1 2 41 29 40 22 28\n";
   GeneratedArea area;
   std::string error;
   ASSERT_TRUE(GenerateArea(plan, "plan.txt", &area, &error)) << error;
@@ -135,13 +139,29 @@ TEST_F(WorldGen, KeptColumnsStayBareAndGatesStandBeforeTheirWalls) {
     for (int r = 18; r < 30; ++r) EXPECT_EQ(Key(*kept, c, r), '.') << "(" << c << ", " << r << ")";
   }
   for (int r = 39; r <= 45; ++r) EXPECT_EQ(Key(*walled, 31, r), 'M') << "the wall at row " << r;
-  EXPECT_EQ(Key(*walled, 31, 38), '.');
+  for (int r = 33; r < 39; ++r) EXPECT_EQ(Key(*walled, 31, r), '#') << "above the wall, row " << r;
   for (int r = 33; r < 44; ++r) EXPECT_EQ(Key(*walled, 30, r), '.') << "in front of the wall, row " << r;
+  EXPECT_EQ(Key(*walled, 31, 46), '#') << "under the wall";
+  for (int c = 32; c <= 34; ++c) {
+    for (int r = 39; r <= 45; ++r) EXPECT_EQ(Key(*walled, c, r), '.') << "beyond the wall, (" << c << ", " << r << ")";
+    EXPECT_EQ(Key(*walled, c, 46), '#') << "the floor beyond the wall, column " << c;
+  }
   const MapData data = Compile(*walled);
   EXPECT_EQ(data.gates[1].closed, 1);
   EXPECT_EQ(data.gates[1].column, 30);
   EXPECT_EQ(data.gates[1].row, 43);
   EXPECT_EQ(data.gates[0].closed, 0) << "only the planned gate";
+  const GeneratedText* hanging = nullptr;
+  for (const GeneratedText& map : area.maps) {
+    if (map.name == "Test_2-1") hanging = &map;
+  }
+  ASSERT_NE(hanging, nullptr);
+  for (int r = 22; r <= 28; ++r) EXPECT_EQ(Key(*hanging, 40, r), 'M') << "the hanging wall at row " << r;
+  for (int c = 37; c <= 40; ++c) {
+    EXPECT_EQ(Key(*hanging, c, 29), '#') << "the floor raised to the wall's foot, column " << c;
+    EXPECT_EQ(Key(*hanging, c - 1, 28), '.') << "beyond the wall, column " << c - 1;
+  }
+  EXPECT_EQ(Key(*hanging, 41, 29), '.') << "the gate's own cell";
   // A gate whose own cell is inside the ground could never be met.
   GeneratedArea buried;
   EXPECT_FALSE(GenerateArea(std::string(kPlan) + "gate 2-2 0 30 31 31 39 45\n", "plan.txt", &buried, &error));
@@ -209,6 +229,7 @@ TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
            Case{"gate 1-1 4 20 43 21 39 45", "plan.txt:14: gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN"},
            Case{"gate 1-1 0 20 43 20 39 45", "plan.txt:14: gate MAP GATE(0-3) COLUMN ROW WALL-COLUMN"},
            Case{"keep 1-1 1 50 40", "plan.txt:14: keep MAP STOREY(0-2) COLUMN COLUMN"},
+           Case{"gate 1-1 0 20 43 21 36 40", "plan.txt:14: a gate's wall ends at most 2 rows from its storey's floor"},
            Case{"altboxes 4", "'altcontents' lists 3 boxes, 'altboxes' says 4"},
        }) {
     std::string plan = kPlan;

@@ -4,6 +4,7 @@
 #include "tools/mapc/alt_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,9 @@ constexpr int kTrimMarginPercent = kAltKeyMarginPercent + 2;
 constexpr int kFirstEnemyColumn = 8, kLastEnemyColumn = 67;
 constexpr int kIconClearance = 4;
 constexpr int kArrivalClearanceColumns = 6, kArrivalClearanceRows = 4;
+// A player left standing by a move is not reached sooner than this: fast runners keep as many
+// columns away from the arrival as they cover in that time (flyers as many rows, too).
+constexpr int kArrivalStandFrames = 125;
 constexpr int kEnemySpacingColumns = 5, kEnemySpacingRows = 4;
 constexpr int kSpotTries = 400;
 
@@ -62,6 +66,7 @@ struct EnemyShape {
   Role role = Role::kFixed;
   bool flying = false;
   int width = 2, height = 2;  // tiles
+  int reach = kArrivalClearanceColumns;  // tiles covered while a player stands after a move
 };
 
 EnemyShape ShapeOf(int set, int slot) {
@@ -79,6 +84,9 @@ EnemyShape ShapeOf(int set, int slot) {
   const int cellWidth = std::max(kind->cellWidth, kind->altCellWidth);
   shape.width = (cellWidth * scale + kTilePixels - 1) / kTilePixels;
   shape.height = (kind->cellHeight * scale + kTilePixels - 1) / kTilePixels;
+  const double speed = std::max(variant->moveSpeed.normal, variant->moveSpeed.alt);
+  shape.reach = std::max(kArrivalClearanceColumns,
+                         static_cast<int>(std::ceil(speed * kArrivalStandFrames / kTilePixels)));
   return shape;
 }
 
@@ -132,9 +140,10 @@ class EnemyPlacer {
     for (const MapGateEntry& gate : map_.gates) {
       if (gate.closed == 1 && near(gate.column, gate.row)) return false;
     }
+    const int rows = shape.flying ? std::max(kArrivalClearanceRows, shape.reach) : kArrivalClearanceRows;
     for (const Arrival& a : arrivals_) {
-      if (a.column + 1 >= c - kArrivalClearanceColumns && a.column - 1 <= c + shape.width + kArrivalClearanceColumns &&
-          a.row + 2 >= r - kArrivalClearanceRows && a.row <= r + shape.height + kArrivalClearanceRows) {
+      if (a.column + 1 >= c - shape.reach && a.column - 1 <= c + shape.width + shape.reach &&
+          a.row + 2 >= r - rows && a.row <= r + shape.height + rows) {
         return false;
       }
     }

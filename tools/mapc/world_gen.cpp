@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,6 +33,12 @@ constexpr int kShaftWidth = 3;
 constexpr int kStairWidth = 4;
 constexpr int kMaxBoxes = 16;
 constexpr int kMaxEnemies = 24;
+constexpr int kWallStepColumns = 3;  // beyond a gate's wall, the floor meets the wall's foot this far
+constexpr int kMaxWallStep = 2;      // rows between that floor and the storey's
+// A move leaves the player standing at a door: walkers of its storey keep this many columns
+// away (a cat runs that far in about two seconds), flyers, which cross storeys, a little less.
+constexpr int kDoorClearWalker = 20;
+constexpr int kDoorClearFlyer = 14;
 
 using mapseq::HashText;
 using mapseq::Sequence;
@@ -304,6 +311,11 @@ class PlanReader {
       g.wallColumn = n[3];
       g.row0 = n[4];
       g.row1 = n[5];
+      int storey = 0;
+      while (storey + 1 < kStoreys && g.row0 < kStoreyTop[storey]) ++storey;
+      if (std::abs(g.row1 + 1 - kStoreyFloors[storey]) > kMaxWallStep) {
+        return Fail("a gate's wall ends at most " + std::to_string(kMaxWallStep) + " rows from its storey's floor");
+      }
       for (const GateWall& other : plan_->gates) {
         if (other.map == g.map && other.gate == g.gate) return Fail("gate " + w[2] + " of " + w[1] + " twice");
       }
@@ -537,9 +549,13 @@ class MapBuilder {
     }
     for (const GateWall& g : plan_.gates) {
       if (!(g.map == map_)) continue;
+      FitFloorToWall(g);
       for (int r = g.row0; r <= g.row1; ++r) At(g.wallColumn, r) = 'M';
       gates_.push_back({g.column, g.row, g.gate, ""});
-      const int from = std::min(g.column, g.wallColumn) - 3, to = std::max(g.column, g.wallColumn) + 3;
+      // Beyond the wall the floor may step to the wall's foot: no room stands on that step.
+      const int beyond = g.wallColumn + (g.wallColumn > g.column ? 1 : -1) * (kWallStepColumns + 3);
+      const int from = std::min({g.column - 3, g.wallColumn - 3, beyond});
+      const int to = std::max({g.column + 3, g.wallColumn + 3, beyond});
       for (int s = 0; s < kStoreys; ++s) {
         // Every storey whose rooms or floor the wall or the gate touches.
         const int top = kStoreyTop[s] - 3, bottom = kStoreyFloors[s] + 1;
@@ -548,6 +564,26 @@ class MapBuilder {
           for (int c = from; c <= to; ++c) plain_.insert({c, s});
         }
       }
+    }
+  }
+
+  // The engine clears exactly the wall's cells, so the ground must meet the wall's ends: opened,
+  // it leaves a doorway from ceiling to floor rather than a one-column pit (a wall that reaches
+  // into the floor) or a gap under a hanging wall. Beyond the wall (the side away from the gate)
+  // the floor is lowered or raised to the row under the wall for a few columns, a step of at most
+  // two rows from the storey's floor; above the wall the column is ground up to the ceiling.
+  void FitFloorToWall(const GateWall& g) {
+    int s = 0;
+    while (s + 1 < kStoreys && g.row0 < kStoreyTop[s]) ++s;
+    const int floor = kStoreyFloors[s];
+    const int wallFloor = g.row1 + 1;
+    const int away = g.wallColumn > g.column ? 1 : -1;
+    for (int r = kStoreyTop[s]; r < g.row0; ++r) At(g.wallColumn, r) = '#';
+    for (int k = 0; k <= kWallStepColumns; ++k) {
+      const int c = g.wallColumn + away * k;
+      if (c < 2 || c > kLastColumn - 2) break;
+      for (int r = floor; r < wallFloor && r < kRows - 1; ++r) At(c, r) = '.';  // lowered
+      for (int r = wallFloor; r < floor; ++r) At(c, r) = '#';                   // raised
     }
   }
 
@@ -713,6 +749,15 @@ class MapBuilder {
     }
   }
 
+  // An enemy two columns wide at column c of storey s, too near a door of the plan on this map.
+  bool NearDoor(int c, int s, bool flying) const {
+    const int clear = flying ? kDoorClearFlyer : kDoorClearWalker;
+    return std::any_of(plan_.placements.begin(), plan_.placements.end(), [&](const Placement& p) {
+      return p.kind == "door" && p.map == map_ && (flying || p.storey == s) && c + 1 >= p.column - clear &&
+             c <= p.column + clear;
+    });
+  }
+
   void PlaceEnemies(int s) {
     const int floor = kStoreyFloors[s];
     if (!plan_.walkers.empty()) {
@@ -720,7 +765,7 @@ class MapBuilder {
         const EnemyKind e = plan_.walkers[seq_.Below(static_cast<int>(plan_.walkers.size()))];
         const int c = seq_.Between(12, kLastColumn - 14);
         bool room = At(c, floor) == '#' && At(c + 1, floor) == '#' && plain_.count({c, s}) == 0 &&
-                    plain_.count({c + 1, s}) == 0;
+                    plain_.count({c + 1, s}) == 0 && !NearDoor(c, s, false);
         for (int r = floor - e.height; r < floor && room; ++r) room = Open(c, r) && Open(c + 1, r);
         if (!room || enemies_.size() >= kMaxEnemies) continue;
         enemies_.push_back({c, floor - e.height, e.slot, "walks"});
@@ -732,7 +777,7 @@ class MapBuilder {
         const EnemyKind e = plan_.flyers[seq_.Below(static_cast<int>(plan_.flyers.size()))];
         const int c = seq_.Between(14, kLastColumn - 14);
         const int r = kStoreyTop[s] + 1;
-        bool room = true;
+        bool room = !NearDoor(c, s, true);
         for (int dr = 0; dr < e.height && room; ++dr) room = Open(c, r + dr) && Open(c + 1, r + dr);
         if (!room || enemies_.size() >= kMaxEnemies) continue;
         enemies_.push_back({c, r, e.slot, "flies"});
