@@ -33,7 +33,7 @@ constexpr int kShaftWidth = 3;
 constexpr int kStairWidth = 4;
 constexpr int kMaxBoxes = 16;
 constexpr int kMaxEnemies = 24;
-constexpr int kWallStepColumns = 3;  // beyond a gate's wall, the floor meets the wall's foot this far
+constexpr int kWallStepColumns = 6;  // beyond a gate's wall, the floor meets the wall's foot this far
 constexpr int kMaxWallStep = 2;      // rows between that floor and the storey's
 // A move leaves the player standing at a door: walkers of its storey keep this many columns
 // away (a cat runs that far in about two seconds), flyers, which cross storeys, a little less.
