@@ -132,16 +132,30 @@ TEST_F(AltWorld, FlyersTakeOpenAirAndWalkersNeverStandOnSpikes) {
   }
 }
 
+// A runner keeps as many columns from an arrival as it covers in the two seconds a player
+// stands after a move: a slow slime (1 px a frame) the least clearance, a cat (5.8) 23 columns.
 TEST_F(AltWorld, NoNewEnemyWaitsWhereAMovePutsThePlayer) {
-  const NamedMap base = Room("Main_2-2", 2, {"enemy 10 42 0", "enemy 20 42 0", "enemy 30 42 0", "enemy 40 42 0",
-                                             "enemy 50 42 0", "enemy 60 42 0"}, true);
-  const std::vector<Arrival> arrivals = {{"Main_2-2", 25, 42}, {"Main_2-2", 50, 42}, {"Main_3-2", 40, 42}};
-  const MapData a = DeriveAltWorld({base}, {}, arrivals)[0].data;
-  EXPECT_GE(a.enemyCount, 3);
-  for (int j = 0; j < a.enemyCount; ++j) {
-    const int c = a.enemies[j].column;
-    for (const int arrival : {25, 50}) {
-      EXPECT_TRUE(c + 1 < arrival - 1 - 6 || c > arrival + 1 + 6) << "a slime at column " << c << " by the arrival at " << arrival;
+  struct Case {
+    const char* what;
+    int set, slot;
+    std::vector<int> arrivals;  // columns on Main_2-2's floor
+    int clearance;              // columns either side of the player's cell
+  };
+  for (const Case& c : {Case{"a slime", 2, 0, {25, 50}, 6}, Case{"a cat", 5, 7, {12}, 23}}) {
+    const std::string slot = " " + std::to_string(c.slot);
+    const NamedMap base = Room("Main_2-2", c.set, {"enemy 10 42" + slot, "enemy 20 42" + slot, "enemy 30 42" + slot,
+                                                   "enemy 40 42" + slot, "enemy 50 42" + slot, "enemy 60 42" + slot},
+                               true);
+    std::vector<Arrival> arrivals = {{"Main_3-2", 40, 42}};
+    for (const int column : c.arrivals) arrivals.push_back({"Main_2-2", column, 42});
+    const MapData a = DeriveAltWorld({base}, {}, arrivals)[0].data;
+    EXPECT_GE(a.enemyCount, 3) << c.what;
+    for (int j = 0; j < a.enemyCount; ++j) {
+      const int column = a.enemies[j].column;
+      for (const int arrival : c.arrivals) {
+        EXPECT_TRUE(column + 1 < arrival - 1 - c.clearance || column > arrival + 1 + c.clearance)
+            << c.what << " at column " << column << " by the arrival at " << arrival;
+      }
     }
   }
 }
