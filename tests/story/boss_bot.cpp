@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "enemies/boss.h"
 #include "enemies/enemy.h"
@@ -14,7 +18,9 @@
 #include "scenes/game_menu.h"
 #include "shell/shell_state.h"
 #include "scenes/windows.h"
+#include "world/play_frame.h"
 #include "world/tile_map.h"
+#include "world/world_state.h"
 
 namespace story_test {
 namespace {
@@ -33,8 +39,14 @@ constexpr int kShotNear = 24;
 constexpr int kRoomBehind = 160;     // pixels behind the player a retreat needs
 constexpr int kSwordReach = 50;       // the standing swing reaches 62 pixels past the body
 constexpr int kSwingFrames = 20;
-constexpr double kSprayAbove = 0.5;  // share of the magic above which the bot fires blind      // one swing, start to end
+constexpr double kSprayAbove = 0.5;  // share of the magic above which the bot fires blind
 constexpr int kSwordHitFrames = 3;
+constexpr int kJumpTopLift = 100;     // pixels a full jump rises
+constexpr int kJumpTopFrames = 16;    // frames to the top
+constexpr int kViewLeftOfPlayer = 288;  // the view's corner from the player's, unclamped
+constexpr int kViewAbovePlayer = 208;
+constexpr int kClimbReplanEvery = 8;  // frames between fresh plans of the way up
+constexpr int kHealBelowPercent = 35;  // life share under which the bot goes to the fountain
 
 // The player's hurt box as the bullet pass tests it.
 struct Body {
@@ -169,29 +181,6 @@ int BossBot::Walk() {
   return toward;
 }
 
-int BossBot::BestShot() const {
-  const Enemy* boss = FindBoss(bossIndex_);
-  int best = 0;
-  double bestRate = -1.0;
-  for (int kind = 0; kind < 3; ++kind) {
-    const double rate = ShotRate(kind, progress.shotLevel[kind], boss->resist[kind]);
-    if (progress.shotLevel[kind] > 0 && rate > bestRate) {
-      best = kind;
-      bestRate = rate;
-    }
-  }
-  return best;
-}
-
-bool BossBot::SwordIsBetter(int shot) const {
-  const int level = progress.magicSwordLevel;
-  if (level <= 0) return false;
-  const Enemy* boss = FindBoss(bossIndex_);
-  const double sword =
-      boss->resist[kWeaponMagicSword] * (3 * level + 20) * kSwordHitFrames / kSwingFrames;
-  return sword > ShotRate(shot, progress.shotLevel[shot], boss->resist[shot]);
-}
-
 namespace {
 
 // The player over the next frames for one choice of input, roughly as the player update moves
@@ -271,10 +260,185 @@ int FramesToHit(const Path& path, const Enemy* boss) {
   return first;
 }
 
+// The boss's box over the next frames, from its own motion: a walker or a glider moves by its
+// velocity, a bouncing flyer turns at the walls, floors and ceilings of the room, the shifting
+// shadow moves only in the last 50 frames of its cycle.
+class BossPath {
+ public:
+  explicit BossPath(const Enemy& boss) : start_(EnemyHitBox(boss)), box_(start_) {
+    const bool walks = boss.pattern == 1 || boss.pattern == 3 || boss.pattern == 9 ||
+                       boss.pattern == 10 || boss.pattern == 18 || boss.pattern == 19;
+    // Hoppers of patterns 9 and 10 move forward only in the air.
+    const bool hopsOnly = boss.pattern == 9 || boss.pattern == 10;
+    vx_ = walks && (!hopsOnly || boss.airborne != 0) ? boss.facing * boss.moveSpeed : boss.velX;
+    falls_ = boss.flying == 0 && boss.airborne != 0;
+    vy_ = boss.flying != 0 ? boss.verticalSpeed : (falls_ ? boss.fallSpeed : 0.0);
+    turns_ = boss.pattern == 1 && boss.flying != 0;
+    if (boss.pattern == 24) movingFrames_ = boss.patternTimer >= 200 ? 250 - boss.patternTimer : 0;
+    // The vertical glider rests 100 frames, then glides 100 to its new height.
+    if (boss.pattern == 13) movingFrames_ = boss.patternTimer >= 100 ? 200 - boss.patternTimer : 0;
+  }
+  // The box t frames from now (t never goes back).
+  const HitBox& At(int t) {
+    while (t_ < t) Step();
+    return box_;
+  }
+
+ private:
+  static bool Solid(int x, int y) { return TileAttrAt(x, y) >= kAttrSolid; }
+  HitBox Shifted(double dx, double dy) const {
+    const int x = static_cast<int>(dx);
+    const int y = static_cast<int>(dy);
+    return {start_.left + x, start_.right + x, start_.top + y, start_.bottom + y};
+  }
+  void Step() {
+    ++t_;
+    if (movingFrames_ == 0) return;
+    if (movingFrames_ > 0) --movingFrames_;
+    const HitBox across = Shifted(dx_ + vx_, dy_);
+    if (turns_ && Solid(vx_ > 0 ? across.right : across.left, (across.top + across.bottom) / 2)) {
+      vx_ = -vx_;
+    } else {
+      dx_ += vx_;
+    }
+    const HitBox down = Shifted(dx_, dy_ + vy_);
+    const bool blocked = Solid((down.left + down.right) / 2, vy_ > 0 ? down.bottom : down.top);
+    if (turns_ && blocked) {
+      vy_ = -vy_;
+    } else if (falls_ && blocked && vy_ > 0) {
+      falls_ = false;  // landed: it stands until its next hop
+      vy_ = 0.0;
+      vx_ = 0.0;
+    } else {
+      dy_ += vy_;
+      if (falls_) vy_ = std::min(vy_ + 0.25, 12.0);
+    }
+    box_ = Shifted(dx_, dy_);
+  }
+
+  HitBox start_;
+  HitBox box_;
+  double dx_ = 0.0;  // motion so far, pixels
+  double dy_ = 0.0;
+  double vx_ = 0.0;
+  double vy_ = 0.0;
+  bool turns_ = false;
+  bool falls_ = false;
+  int movingFrames_ = -1;  // frames the boss still moves; -1 for ever
+  int t_ = 0;
+};
+
 // Where a shot of this aim meets the boss's box from where the player stands, if it does: the
 // level line, the crouching line, or the 45-degree lines up and down.
 enum class Aim { kNone, kLevel, kCrouch, kUp, kDown };
 
+// One shot of a kind as the shot pass moves it.
+struct ShotFlight {
+  double x, y, vx, vy, ax, ay;
+  int life;
+  int power;
+  bool wave;
+  int waveTimer;
+};
+
+// The shots one press makes, aimed with `aim` while facing `facing`, for the player where it
+// stands: the origin, speeds, fan and drift of the firing rules.
+std::vector<ShotFlight> PressShots(int kind, int level, Aim aim, int facing, int baseX,
+                                   int baseY) {
+  const int a = aim == Aim::kUp ? -1 : (aim == Aim::kDown ? 1 : 0);
+  const int crouching = aim == Aim::kCrouch ? 1 : 0;
+  double ox = facing > 0 ? 56 : -16;
+  double oy = 14 * crouching + 18 * a + 7;
+  if (a < 1) {
+    ox += 8 * a * facing;
+  } else {
+    ox -= 13 * facing;
+    oy += 9;
+  }
+  const double x = baseX + ox;
+  const double y = baseY + oy;
+  const double angle = std::atan2(static_cast<double>(a), static_cast<double>(facing));
+  std::vector<ShotFlight> shots;
+  auto add = [&](double speed, double turn, int life, int power) {
+    shots.push_back({x, y, speed * std::cos(angle + turn), speed * std::sin(angle + turn), 0.0,
+                     0.0, life, power, false, 0});
+  };
+  switch (kind) {
+    case 0:
+      add(10.0, 0.0, level + 20, 3 * level + 15);
+      add(9.0, 0.0, level + 20, 2 * level + 14);
+      if (level >= 8) add(8.0, 0.0, level + 20, 2 * level + 12);
+      break;
+    case 1: {
+      const double step = 0.5235987901687622;
+      for (int k = level >= 8 ? -2 : -1; k <= (level >= 8 ? 2 : 1); ++k) {
+        add(8.0, k * step, level + 20, 2 * level + 20);
+      }
+      break;
+    }
+    case 2:
+      for (const int h : {-1, 1}) {
+        const int i = 4 * h;
+        const int d = 8 * h;
+        add(8.0, 0.0, level + 44, 2 * level + 18);
+        ShotFlight& shot = shots.back();
+        shot.wave = true;
+        shot.waveTimer = 8;
+        if (a == 0) {
+          shot.ay = d;
+        } else {
+          shot.ax = (a < 0 ? 4 : -4) * facing * h;
+          shot.ay = i;
+        }
+        if (level >= 8) add(8.0, 0.0, level + 44, 2 * level + 12);
+      }
+      break;
+    default:
+      break;
+  }
+  return shots;
+}
+
+// The damage the shots of one press would do to the boss, by those that meet it on their way.
+// From a player standing at (baseX, baseY), `ahead` frames from now.
+double PressDamage(const Enemy& boss, int kind, int level, Aim aim, int facing, int baseX,
+                   int baseY, int ahead) {
+  double hits = 0.0;
+  const int viewX = std::clamp(baseX - kViewLeftOfPlayer, 0, kCameraMaxX);
+  const int viewY = std::clamp(baseY - kViewAbovePlayer, 0, kCameraMaxY);
+  for (ShotFlight shot : PressShots(kind, level, aim, facing, baseX, baseY)) {
+    BossPath path(boss);
+    path.At(ahead);
+    for (int t = 1; t <= shot.life; ++t) {
+      shot.x += shot.vx;
+      shot.y += shot.vy;
+      if (shot.wave) {
+        shot.x += shot.ax;
+        shot.y += shot.ay;
+        if (--shot.waveTimer <= 0) {
+          shot.waveTimer = 16;
+          shot.ax = -shot.ax;
+          shot.ay = -shot.ay;
+        }
+      }
+      const int px = static_cast<int>(shot.x) + 12;
+      const int py = static_cast<int>(shot.y) + 12;
+      if (!shot.wave && TileAttrAt(px, py) >= kAttrSolid) break;
+      // A shot fades 64 pixels past the edge of the view, which follows the player.
+      if (px < viewX - 64 || px > viewX + 704 || py < viewY - 64 || py > viewY + 544) break;
+      const HitBox& box = path.At(ahead + t + 1);
+      if (px >= box.left && px <= box.right && py >= box.top && py <= box.bottom) {
+        hits += boss.resist[kind] * shot.power;
+        break;
+      }
+    }
+  }
+  return hits;
+}
+
+// Where a shot meets the boss's box as it stands now, along the level line, the crouching line
+// or the 45-degree lines up and down: enough against a boss that keeps to its place or moves
+// slowly.
 bool DiagonalHits(const HitBox& box, int facing, int startX, int startY, int slope) {
   // Along the shot: y = startY + slope * |x - startX|, on the side the player faces.
   const int nearX = facing > 0 ? std::max(box.left, startX) : std::min(box.right, startX);
@@ -285,7 +449,7 @@ bool DiagonalHits(const HitBox& box, int facing, int startX, int startY, int slo
   return std::max(yNear, yFar) >= box.top && std::min(yNear, yFar) <= box.bottom;
 }
 
-Aim AimAt(const HitBox& box, int facing) {
+Aim LineAim(const HitBox& box, int facing) {
   const int levelY = player.posY + 19;
   if (levelY >= box.top && levelY <= box.bottom) return Aim::kLevel;
   if (player.airborne == 0 && player.posY + 33 >= box.top && player.posY + 33 <= box.bottom) {
@@ -296,6 +460,196 @@ Aim AimAt(const HitBox& box, int facing) {
   if (DiagonalHits(box, facing, x - 13 * facing, player.posY + 46, 1)) return Aim::kDown;
   return Aim::kNone;
 }
+
+// A boss that bounces about the room or hovers out of the floor's reach needs more: each shot
+// of the press followed frame by frame against the boss's own motion, so that the aim leads it
+// and only shots that can arrive are fired.
+// The aim whose press does the most to the boss from here (the level one first on a tie), and
+// that damage.
+// With a `lift`, from the top of a jump that starts now.
+Aim AimAt(const Enemy& boss, int kind, int level, int facing, double* damage = nullptr,
+          int lift = 0) {
+  Aim best = Aim::kNone;
+  double bestHits = 0.0;
+  for (const Aim aim : {Aim::kLevel, Aim::kCrouch, Aim::kUp, Aim::kDown}) {
+    if (aim == Aim::kCrouch && (player.airborne != 0 || lift != 0)) continue;
+    const double hits = PressDamage(boss, kind, level, aim, facing, player.posX,
+                                    player.posY - lift, lift != 0 ? kJumpTopFrames : 0);
+    if (hits > bestHits) {
+      best = aim;
+      bestHits = hits;
+    }
+  }
+  if (damage != nullptr) *damage = bestHits;
+  return best;
+}
+
+// Standing places: a cell of floor (solid or one-way) with room for the player above it. The
+// ways between them a player has: walking along a floor, walking off its end, dropping through a
+// one-way floor, and jumping up to three rows up and three columns across.
+constexpr int kOneWay = 10;
+constexpr int kWalkCost = 1;
+constexpr int kFallCost = 2;
+constexpr int kJumpCost = 5;
+constexpr int kJumpRows = 3;
+constexpr int kJumpColumns = 3;
+
+int CellAttr(int column, int row) {
+  return TileAttrAt(column * kTilePixels + kTilePixels / 2, row * kTilePixels + kTilePixels / 2);
+}
+bool SolidCell(int column, int row) { return CellAttr(column, row) >= kAttrSolid; }
+bool Standable(int column, int row) {
+  if (column < 0 || column >= kFieldColumns || row < 2 || row >= kFieldRows) return false;
+  const int attr = CellAttr(column, row);
+  return (attr == kOneWay || attr >= kAttrSolid) && !SolidCell(column, row - 1) &&
+         !SolidCell(column, row - 2);
+}
+// The first standing place below a falling player's feet in this column; -1 for none.
+int LandingBelow(int column, int row) {
+  for (int r = row + 1; r < kFieldRows; ++r) {
+    if (Standable(column, r)) return r;
+    if (SolidCell(column, r)) return -1;
+  }
+  return -1;
+}
+
+using Move = ClimbMove;
+using Step = ClimbStep;
+
+// The first step of the cheapest way from the player's standing place to a place `score` takes
+// (a score of 0 or less), or when there is none to the one it scores lowest; kNone when the
+// player already stands there. `score` gets the place's column, row and the cost of the way.
+Step WayTo(const std::function<int(int, int, int)>& score) {
+  const int startColumn = (player.posX + 32) / kTilePixels;
+  const int startRow = (player.posY + 64) / kTilePixels;
+  if (!Standable(startColumn, startRow)) return {};
+  constexpr int kCells = kFieldColumns * kFieldRows;
+  std::vector<int> cost(kCells, 1 << 30);
+  std::vector<Step> first(kCells);
+  using Entry = std::pair<int, int>;  // cost, cell
+  std::vector<Entry> open;
+  auto push = [&](int cell, int c, const Step& step) {
+    if (c >= cost[cell]) return;
+    cost[cell] = c;
+    first[cell] = step;
+    open.push_back({c, cell});
+    std::push_heap(open.begin(), open.end(), std::greater<Entry>());
+  };
+  int nearest = 1 << 30;
+  Step nearestStep;
+  push(startRow * kFieldColumns + startColumn, 0, {});
+  while (!open.empty()) {
+    std::pop_heap(open.begin(), open.end(), std::greater<Entry>());
+    const auto [c, cell] = open.back();
+    open.pop_back();
+    if (c > cost[cell]) continue;
+    const int column = cell % kFieldColumns;
+    const int row = cell / kFieldColumns;
+    const int far = score(column, row, c);
+    if (far <= 0) return first[cell];
+    if (far < nearest) {
+      nearest = far;
+      nearestStep = first[cell];
+    }
+    auto next = [&](int toColumn, int toRow, Move move, int stepCost) {
+      const Step step = c == 0 ? Step{move, toColumn, toRow} : first[cell];
+      push(toRow * kFieldColumns + toColumn, c + stepCost, step);
+    };
+    for (const int side : {-1, 1}) {
+      const int to = column + side;
+      if (to < 0 || to >= kFieldColumns || SolidCell(to, row - 1) || SolidCell(to, row - 2)) {
+        continue;
+      }
+      if (Standable(to, row)) {
+        next(to, row, Move::kWalk, kWalkCost);
+      } else if (!SolidCell(to, row)) {
+        const int landing = LandingBelow(to, row);
+        if (landing >= 0) next(to, landing, Move::kWalk, kFallCost + landing - row);
+      }
+    }
+    if (CellAttr(column, row) == kOneWay) {
+      const int landing = LandingBelow(column, row);
+      if (landing >= 0) next(column, landing, Move::kDrop, kFallCost + landing - row);
+    }
+    for (int up = 1; up <= kJumpRows; ++up) {
+      bool clear = true;
+      for (int r = row - 1; r >= row - up - 2; --r) clear = clear && !SolidCell(column, r);
+      if (!clear) break;
+      for (int across = -kJumpColumns; across <= kJumpColumns; ++across) {
+        const int to = column + across;
+        if (!Standable(to, row - up)) continue;
+        // Straight up only through a one-way floor; onto a solid step only from beside it.
+        if (across == 0 && CellAttr(to, row - up) != kOneWay) continue;
+        if (SolidCell(to, row - up - 1) || SolidCell(to, row - up - 2)) continue;
+        next(to, row - up, Move::kJump, kJumpCost + std::abs(across));
+      }
+    }
+  }
+  return nearestStep;
+}
+
+// The way to a place from which the shot meets the boss, or when there is none to the place
+// nearest to it, to wait there for its next move.
+Step WayToAim(const Enemy& boss, int kind, int level) {
+  const HitBox box = EnemyHitBox(boss);
+  const int bossX = (box.left + box.right) / 2;
+  const int bossY = (box.top + box.bottom) / 2;
+  return WayTo([&](int column, int row, int c) {
+    const int x = column * kTilePixels - kTilePixels / 2;
+    const int y = row * kTilePixels - 64;
+    const int facing = bossX >= x + 32 ? 1 : -1;
+    for (const Aim aim : {Aim::kLevel, Aim::kUp, Aim::kDown}) {
+      if (PressDamage(boss, kind, level, aim, facing, x, y, c * 4) > 0.0) return 0;
+    }
+    return 1 + std::abs(bossX - (x + 32)) + std::abs(bossY - (y + 32)) + 8 * c;
+  });
+}
+
+// A recovery fountain of the map: the standing place under its icon; column -1 for none.
+constexpr int kRecoveryIcon = 3;
+ClimbStep FindFountain() {
+  for (int row = 0; row < kFieldRows; ++row) {
+    for (int column = 0; column < kFieldColumns; ++column) {
+      if (CellAttr(column, row) != kRecoveryIcon) continue;
+      const int floor = LandingBelow(column, row);
+      if (floor >= 0) return {Move::kWalk, column, floor};
+    }
+  }
+  return {Move::kNone, -1, 0};
+}
+
+}  // namespace
+
+// The shot that does the most damage a frame against the boss's resistances of the moment (the
+// shifting boss's weakness included); the blast and the create shot are left out.
+int BossBot::BestShot() const {
+  const Enemy* boss = FindBoss(bossIndex_);
+  int best = 0;
+  double bestRate = -1.0;
+  for (int kind = 0; kind < 3; ++kind) {
+    const double rate = ShotRate(kind, progress.shotLevel[kind], boss->resist[kind]);
+    if (progress.shotLevel[kind] > 0 && rate > bestRate) {
+      best = kind;
+      bestRate = rate;
+    }
+  }
+  return best;
+}
+
+// The sword only where it reaches: a boss hovering above the player's head is out of its range
+// whatever it would do there.
+bool BossBot::SwordIsBetter(int shot) const {
+  const int level = progress.magicSwordLevel;
+  if (level <= 0) return false;
+  const Enemy* boss = FindBoss(bossIndex_);
+  const HitBox box = EnemyHitBox(*boss);
+  if (box.bottom < player.posY || box.top > player.posY + 64) return false;
+  const double sword =
+      boss->resist[kWeaponMagicSword] * (3 * level + 20) * kSwordHitFrames / kSwingFrames;
+  return sword > ShotRate(shot, progress.shotLevel[shot], boss->resist[shot]);
+}
+
+namespace {
 
 }  // namespace
 
@@ -310,7 +664,10 @@ int BossBot::Fight() {
   const int gap = dir > 0 ? box.left - body.right : body.left - box.right;
   const int shot = BestShot();
   const bool sword = SwordIsBetter(shot);
-  const Aim aim = AimAt(box, dir);
+  const bool leads =
+      (boss->flying != 0 && boss->pattern == 1) || boss->pattern == 24 || boss->pattern == 13;
+  const Aim aim =
+      leads ? AimAt(*boss, shot, progress.shotLevel[shot], dir) : LineAim(box, dir);
   // The plan: the distance for the weapon, facing the boss, a jump when the boss is above the
   // level line but within a jump's reach.
   Path plan;
@@ -328,11 +685,86 @@ int BossBot::Fight() {
   } else if (player.facing != dir) {
     plan.horizontal = dir;
   }
-  if (!sword && aim == Aim::kNone && box.bottom < player.posY + 19 &&
-      box.bottom > player.posY + 19 - 100) {
+  // Into the air when a followed shot would meet the boss from the top of a jump; any other boss
+  // when it stands just above the level line.
+  if (!sword && aim == Aim::kNone && player.airborne == 0 &&
+      (leads
+           ? AimAt(*boss, shot, progress.shotLevel[shot], dir, nullptr, kJumpTopLift) != Aim::kNone
+           : box.bottom < player.posY + 19 && box.bottom > player.posY + 19 - kJumpTopLift)) {
     plan.jump = true;
   }
   plan.crouch = aim == Aim::kCrouch && plan.horizontal == 0;
+  int rawBits = 0;
+  // A boss that keeps to its place (the dragon head glides only up and down): the way to a
+  // place from which the shot meets it, over the ledges and one-way floors of the room, and no
+  // step off that place once there.
+  const bool holdsStill = boss->pattern == 13;
+  // Low on life with no potion left: up to the room's fountain, if it has one, and back (against
+  // a boss that keeps to its place, where the way back to a shooting place is found the same way).
+  if (fountain_.row == 0 && fountain_.column == 0) fountain_ = FindFountain();
+  if (!healing_ && holdsStill && fountain_.column >= 0 && progress.items[LifePotion] == 0 &&
+      progress.life * 100 < progress.lifeMax * kHealBelowPercent) {
+    healing_ = true;
+  }
+  if (healing_ && progress.life >= progress.lifeMax) healing_ = false;
+  bool atFountain = false;
+  std::function<Step()> way;
+  if (healing_) {
+    way = [&] {
+      return WayTo([&](int column, int row, int c) {
+        if (column == fountain_.column && row == fountain_.row) return 0;
+        return 1 + 32 * (std::abs(column - fountain_.column) + std::abs(row - fountain_.row)) +
+               8 * c;
+      });
+    };
+    atFountain = player.airborne == 0 && (player.posX + 32) / kTilePixels == fountain_.column &&
+                 (player.posY + 64) / kTilePixels == fountain_.row;
+  } else if (holdsStill && !sword && !plan.jump && !(aim != Aim::kNone && player.airborne == 0)) {
+    way = [&] { return WayToAim(*boss, shot, progress.shotLevel[shot]); };
+  }
+  if (holdsStill && !healing_ && !sword) {
+    if (plan.jump) {
+      plan = Path{};  // a jump in place reaches it
+      plan.jump = true;
+    } else if (aim != Aim::kNone && player.airborne == 0) {
+      plan = Path{};
+      if (player.facing != dir) plan.horizontal = dir;
+      plan.crouch = aim == Aim::kCrouch;
+    }
+  }
+  if (atFountain) {
+    climbing_ = false;
+    plan = Path{};
+    rawBits = tick_ % 2 == 0 ? kPadUp : 0;
+  } else if (!way) {
+    climbing_ = false;
+  } else {
+    const bool arrived = (player.posX + 32) / kTilePixels == climb_.column &&
+                         (player.posY + 64) / kTilePixels == climb_.row;
+    const bool justLanded = wasAirborne_ && player.airborne == 0;
+    wasAirborne_ = player.airborne != 0;
+    if (player.airborne == 0 && (!climbing_ || landed_ || justLanded || arrived ||
+                                 tick_ % kClimbReplanEvery == 0)) {
+      climb_ = way();
+      climbing_ = climb_.move != Move::kNone;
+      landed_ = false;
+    }
+    if (climbing_) {
+      plan = Path{};
+      const int targetX = climb_.column * kTilePixels + kTilePixels / 2;
+      const int off = targetX - centre;
+      if (std::abs(off) > 4) plan.horizontal = off > 0 ? 1 : -1;
+      if (climb_.move == Move::kJump && player.airborne == 0) {
+        plan.jump = true;
+      } else if (climb_.move == Move::kDrop && player.airborne == 0) {
+        plan.horizontal = 0;
+        rawBits = tick_ % 2 == 0 ? kPadDown | kDecideOrJump : 0;
+        landed_ = true;
+      } else if (climb_.move == Move::kWalk && plan.horizontal == 0 && player.airborne == 0) {
+        landed_ = true;
+      }
+    }
+  }
 
   // Safety first: when the plan runs into a bullet or the boss, the path that stays clear the
   // longest.
@@ -354,7 +786,18 @@ int BossBot::Fight() {
     }
   }
 
-  int bits = 0;
+  // A step in the way stops the walk: jumped like on the way in (where the bot roams the room).
+  stuckFrames_ = leads && chosen.horizontal != 0 && player.posX == lastX_ &&
+                         player.airborne == 0
+                     ? stuckFrames_ + 1
+                     : 0;
+  lastX_ = player.posX;
+  if (stuckFrames_ >= kStuckFrames) {
+    chosen.jump = true;
+    stuckFrames_ = 0;
+  }
+
+  int bits = rawBits;
   if (chosen.horizontal != 0) bits |= chosen.horizontal > 0 ? kPadRight : kPadLeft;
   if (chosen.crouch) bits |= kPadDown;
   if (chosen.jump && player.airborne == 0 && jumpHold_ == 0 && tick_ % 2 == 0) {
@@ -364,7 +807,7 @@ int BossBot::Fight() {
   bits |= Jump();
 
   const bool facingBoss = chosen.horizontal == dir || (chosen.horizontal == 0 && player.facing == dir);
-  if (!facingBoss) return bits;
+  if (!facingBoss || atFountain) return bits;
   if (sword) {
     if (gap <= kSwordReach && tick_ % 2 == 0) {
       bits |= kSwordButton;
@@ -376,10 +819,17 @@ int BossBot::Fight() {
   // Magic recovers only up to its maximum: with plenty left, shots that may miss cost nothing
   // that would not be lost anyway.
   Aim fire = aim;
-  if (fire == Aim::kNone && progress.magic > progress.magicMax * kSprayAbove) {
+  const bool inView = box.right >= camera.x - 64 && box.left <= camera.x + 704 &&
+                      box.bottom >= camera.y - 64 && box.top <= camera.y + 544;
+  if (fire == Aim::kNone && (inView || !leads) &&
+      progress.magic > progress.magicMax * kSprayAbove) {
     fire = box.bottom < player.posY + 19 ? Aim::kUp : Aim::kLevel;
   }
-  if (fire == Aim::kNone || gap > reach + kShotNear) return bits;
+  // A followed shot that meets the boss is fired from any distance.
+  const bool followed = leads && aim != Aim::kNone;
+  if (fire == Aim::kNone || (!followed && gap > reach + kShotNear)) return bits;
+  // Up on a sign or a door would open it instead: from there only the other aims.
+  if (fire == Aim::kUp && fieldIcon.fieldIconType != 0) return bits;
   if (fire == Aim::kUp) bits |= kPadUp;
   if (fire == Aim::kDown) bits |= kHoldDownButton;
   if (tick_ % 2 == 0) bits |= kShotButton;

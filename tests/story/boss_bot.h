@@ -1,8 +1,11 @@
 // A small player for boss fights: it reads the game state at every input read and chooses the
 // frame's input. It takes the title's continue, walks the way into the room, then fights the
 // boss: faces it, keeps its distance, fires the shot the boss takes most from (or swings the
-// sword when that does more), jumps over bullets and charges, drinks a potion from the game menu
-// when life or magic runs low, and closes the boss's message.
+// sword when that does more and reaches), jumps over bullets and charges, drinks a potion from
+// the game menu when life or magic runs low, and closes the boss's message. Against a boss that
+// bounces about, hovers or glides it leads its aim, following each shot against the boss's own
+// motion; against one that keeps to its place it finds its way over the room's ledges to a
+// shooting place, and to the room's fountain when life runs low with no potion left.
 #pragma once
 
 #include <vector>
@@ -44,6 +47,14 @@ struct FightResult {
   int potions = 0;            // potions drunk from the game menu
 };
 
+// One step of the way to a shooting place: the move and the standing place it leads to.
+enum class ClimbMove { kNone, kWalk, kDrop, kJump };
+struct ClimbStep {
+  ClimbMove move = ClimbMove::kNone;
+  int column = 0;
+  int row = 0;
+};
+
 class BossBot {
  public:
   BossBot(int bossIndex, std::vector<WayPoint> way);
@@ -75,6 +86,13 @@ class BossBot {
   int potion_ = -1;          // the potion the open game menu is for
   long menuStep_ = 0;        // reads since the potion was chosen in the menu
   FightResult result_;
+  // The way over the room to a shooting place or to the fountain.
+  bool climbing_ = false;
+  bool landed_ = false;
+  bool wasAirborne_ = false;
+  ClimbStep climb_;
+  bool healing_ = false;     // on the way to the room's fountain
+  ClimbStep fountain_;       // its standing place; column -1 when the room has none
 };
 
 }  // namespace story_test

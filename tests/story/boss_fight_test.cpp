@@ -60,6 +60,25 @@ constexpr Levels kAtTheButterfly = AtTheHall(2);
 constexpr Levels kAtTheWisp = WithBoxes(AtTheHall(0), 3, 3, 0, 0, {1, 1, 1, 1, 1}, 1);
 constexpr Levels kAtTheMushroomWitch = WithBoxes(kAtTheWisp, 2, 2, 1, 1, {0, 0, 0, 0, 0}, 0);
 constexpr Levels kAtTheCatBat = WithBoxes(kAtTheMushroomWitch, 3, 3, 1, 1, {1, 1, 1, 1, 1}, 1);
+// The dragon, the last and hardest of the optional areas, with 9999 life to take by gatling and
+// sword alone. The optional areas' boxes on the levels of the hall (gatling 6, the sword 4, life
+// 272), even with the rooms behind their bosses and the shops of the surface, are not enough for
+// the bot: it takes the player who came back to the optional areas after the four labyrinths
+// (the levels before the seal), their generated maps' boxes in the order they are entered, and
+// the rooms behind the wisp, the mushroom witch and the cat-bat (a life-up and a magic-up each,
+// the drain ring, the lucky star, the gold card). Gatling 10, the sword 7, life 504.
+constexpr Levels WithTreasureRooms(Levels levels) {
+  levels = WithBoxes(levels, 3, 3, 0, 0, {0, 0, 0, 0, 0}, 0);
+  levels.items[DrainRing] = 1;
+  levels.items[LuckyStar] = 1;
+  levels.items[GoldCard] = 1;
+  return levels;
+}
+constexpr Levels kAtTheDragonHead = WithTreasureRooms(WithBoxes(
+    WithBoxes(WithBoxes(WithBoxes(kAtTheSeal, 3, 3, 0, 0, {1, 1, 1, 1, 1}, 1), 2, 2, 1, 1,
+                        {0, 0, 0, 0, 0}, 0),
+              3, 3, 1, 1, {1, 1, 1, 1, 1}, 1),
+    3, 3, 0, 0, {1, 1, 1, 1, 1}, 1));
 
 struct BossRow {
   const char* name;
@@ -82,18 +101,18 @@ const BossRow kBosses[] = {
     {"Butterfly", 2, {"Dark_1-1", 9, 43}, {}, &kAtTheButterfly, 64, 29, 64, 32, 2, 16000},
     // In by the corridor from the lectern's room, down into the hall.
     {"Witch", 3, {"Tower_3-1", 2, 13}, {{14, 44}}, &kAtTheWitch, 56, 38, 56, 42, 13, 16000},
+    {"Wisp", 5, {"Stone_4-4", 9, 28}, {{24, 27}}, &kAtTheWisp, 59, 24, 59, 28, 5, 16000},
     {"MushroomWitch", 6, {"Fantasy_3-3", 20, 30}, {{14, 30}}, &kAtTheMushroomWitch, 34, 21, 34, 25, 6,
      16000},
     {"CatBat", 7, {"Temple_4-4", 9, 42}, {{21, 30}}, &kAtTheCatBat, 49, 20, 49, 23, 7, 16000},
-    // The last and hardest optional area, with 9999 life to take by gatling and sword alone: the
-    // levels of a player who went through the four labyrinths first. The optional areas' boxes
-    // on top of the hall's levels (gatling 6, the sword 4, life 272) are not enough for the bot.
-    {"DragonHead", 8, {"Earth_1-4", 50, 41}, {{53, 41}}, &kAtTheSeal, 68, 40, 68, 45, 8, 9000},
+    // The last and hardest optional area, with 9999 life to take by gatling and sword alone.
+    {"DragonHead", 8, {"Earth_1-4", 50, 41}, {{53, 41}}, &kAtTheDragonHead, 68, 40, 68, 45, 8,
+     16000},
     {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
-    {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 9000},
-    {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 9000},
-    {"WitchSecondForm", 12, {"Seal_4-1", 6, 43}, {{13, 44}}, &kAtTheSeal, 56, 38, 56, 42, 12, 9000},
-    {"ShadowSecondForm", 13, {"Seal_5-1", 6, 43}, {{13, 43}}, &kAtTheSeal, 57, 41, 57, 44, 13, 9000},
+    {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 16000},
+    {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 16000},
+    {"WitchSecondForm", 12, {"Seal_4-1", 6, 43}, {{13, 44}}, &kAtTheSeal, 56, 38, 56, 42, 12, 16000},
+    {"ShadowSecondForm", 13, {"Seal_5-1", 6, 43}, {{13, 43}}, &kAtTheSeal, 57, 41, 57, 44, 13, 16000},
 };
 
 class BossFight : public StoryRun, public ::testing::WithParamInterface<BossRow> {};

@@ -26,6 +26,13 @@ constexpr int kDoorColumn = 72;
 constexpr int kPlayedMs = ((1 * 60 + 30) * 60 + 59) * 1000;
 constexpr int kOpenedBoxes = 600;
 
+// The upgrade items a save holds: the ten from the hover dash to the gold card.
+int UpgradeItemsOf(const Levels& l) {
+  int held = 0;
+  for (int slot = HoverDash; slot <= GoldCard; ++slot) held += l.items[slot];
+  return held;
+}
+
 // The upgrade cost as the score screen charges it, from the levels alone.
 int UpgradeCostOf(const Levels& l, int upgradeItems) {
   int cost = 16 * ((l.lifeMax - 128) / 8) + 16 * ((l.magicMax - 128) / 8) +
@@ -103,7 +110,7 @@ TEST_F(EndingRun, FromTheSealsGalleryThroughTheEndingToTheScoreAndTheTitle) {
   // 8000, less 2 a minute, less 2 for each of the 27 boxes left; then less the upgrades.
   const int base = 8000 - 2 * (60 * hours + minutes) - 2 * (627 - kOpenedBoxes);
   EXPECT_EQ(score.scoreBase, base);
-  const int total = base - UpgradeCostOf(atTheEnd, 8);
+  const int total = base - UpgradeCostOf(atTheEnd, UpgradeItemsOf(atTheEnd));
   EXPECT_EQ(score.scoreTotal, total);
   EXPECT_EQ(bestAtScore, total) << "a first score becomes the best";
   // Leaving the score screen wrote it; the title reads it back.
