@@ -43,15 +43,21 @@ CompositorState compositor;
 // The back buffer and the frame last presented, which trade places instead of being copied: a
 // present only notes that the back buffer is the frame shown, and a clear after it hands that
 // buffer over whole and takes the other one to draw on. A clear is written only when something
-// looks at the screen or draws on it, and then not under a copy that covers the whole of what
-// it draws.
+// looks at the screen or draws on it, and never under a copy that covers part of it: each row
+// keeps the columns still owed their black, and a covering copy takes its own columns off them.
+// The play frame's background, in up to four pieces that cover the screen, so never waits for a
+// clear, and each row of the back buffer is written once by the background.
 struct Screens {
   uint32_t first[kScreenWidth * kScreenHeight] = {};
   uint32_t second[kScreenWidth * kScreenHeight] = {};
   uint32_t* back = first;
   uint32_t* presented = second;
   bool backIsPresented = false;  // the last present showed the back buffer as it is now
-  bool clearPending = false;     // the back buffer is black, but not yet written so
+  // Rows of the back buffer that are black in part or whole, but not yet written so; in each,
+  // the columns [pendingLeft, pendingRight) (none where left >= right, and then not counted).
+  int pendingRows = 0;
+  int16_t pendingLeft[kScreenHeight] = {};
+  int16_t pendingRight[kScreenHeight] = {};
 };
 
 Screens screens;
@@ -64,24 +70,38 @@ void KeepPresentedFrame() {
 }
 
 void WritePendingClear() {
-  if (!screens.clearPending) return;
-  std::fill(screens.back, screens.back + kScreenPixels, 0u);
-  screens.clearPending = false;
+  if (screens.pendingRows == 0) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const int left = screens.pendingLeft[y], right = screens.pendingRight[y];
+    if (left < right) {
+      uint32_t* row = screens.back + y * kScreenWidth;
+      std::fill(row + left, row + right, 0u);
+      screens.pendingLeft[y] = screens.pendingRight[y];
+    }
+  }
+  screens.pendingRows = 0;
 }
 
-// Clears what lies outside the rectangle [left, right) x [top, bottom), which the caller is
-// about to draw over entirely.
-void WritePendingClearOutside(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  if (!screens.clearPending) return;
-  uint32_t* back = screens.back;
-  std::fill(back, back + top * kScreenWidth, 0u);
+// The rectangle [left, right) x [top, bottom), which the caller is about to draw over entirely,
+// needs no clear of its own. A row whose owed columns it splits in two has the left part
+// written now; an edge it cuts off just shrinks what the row owes.
+void TakeCoveredFromPendingClear(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (screens.pendingRows == 0) return;
   for (int64_t y = top; y < bottom; ++y) {
-    uint32_t* row = back + y * kScreenWidth;
-    std::fill(row, row + left, 0u);
-    std::fill(row + right, row + kScreenWidth, 0u);
+    int16_t& owedLeft = screens.pendingLeft[y];
+    int16_t& owedRight = screens.pendingRight[y];
+    if (owedLeft >= owedRight || right <= owedLeft || left >= owedRight) continue;
+    if (left <= owedLeft) {
+      owedLeft = static_cast<int16_t>(std::min<int64_t>(right, owedRight));
+    } else if (right >= owedRight) {
+      owedRight = static_cast<int16_t>(left);
+    } else {
+      uint32_t* row = screens.back + y * kScreenWidth;
+      std::fill(row + owedLeft, row + left, 0u);
+      owedLeft = static_cast<int16_t>(right);
+    }
+    if (owedLeft >= owedRight) screens.pendingRows -= 1;
   }
-  std::fill(back + bottom * kScreenWidth, back + kScreenPixels, 0u);
-  screens.clearPending = false;
 }
 
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
@@ -266,7 +286,7 @@ uint32_t* MutableBackBuffer() {
 
 uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   KeepPresentedFrame();
-  WritePendingClearOutside(left, top, right, bottom);
+  TakeCoveredFromPendingClear(left, top, right, bottom);
   return screens.back;
 }
 
@@ -325,7 +345,10 @@ void ClearScreen() {
     std::swap(screens.back, screens.presented);
     screens.backIsPresented = false;
   }
-  screens.clearPending = true;
+  std::fill(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), int16_t{0});
+  std::fill(std::begin(screens.pendingRight), std::end(screens.pendingRight),
+            static_cast<int16_t>(kScreenWidth));
+  screens.pendingRows = kScreenHeight;
 }
 
 void SetBlendMode(int mode, int value) {

@@ -695,6 +695,88 @@ TEST_F(Compositor, PresentedFrameAndBackBufferStayApartInEveryOrder) {
   }
 }
 
+// The clear is owed row by row and each covering copy takes its columns off what a row owes:
+// copies that cut a row's owed columns at either end or in the middle, overlap, fall partly off
+// screen, wrap around as the scrolling background's four pieces do, or are followed by a draw
+// that does not cover, must leave the screen as a clear written at once would.
+TEST_F(Compositor, CoveringCopiesOverALateClearReadAsAnEarlyClear) {
+  std::mt19937 random(5);
+  const auto below = [&random](int n) { return static_cast<int>(random() % n); };
+  std::vector<uint32_t> wrapPixels;
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    wrapPixels.push_back(kOpaque | (i * 7919u & 0xFFFFFF));
+  }
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    DeleteAllImages();
+    const int wrap = Picture(kScreenWidth, kScreenHeight, wrapPixels);
+    const int sprite = MarkerPicture(3, 2);
+    // Both buffers hold white, so any pixel the late clear misses shows.
+    for (int i = 0; i < 2; ++i) {
+      FillScreen(0xFFFFFF);
+      FlipScreen();
+    }
+    ClearScreen();
+    std::vector<uint32_t> expected(kScreenWidth * kScreenHeight, 0u);
+    const auto copy = [&](int x, int y, int w, int h, uint32_t colour) {
+      DrawImage(x, y, Picture(w, h, std::vector<uint32_t>(w * h, kOpaque | colour)), 0);
+      for (int sy = std::max(y, 0); sy < std::min(y + h, kScreenHeight); ++sy) {
+        for (int sx = std::max(x, 0); sx < std::min(x + w, kScreenWidth); ++sx) {
+          expected[sy * kScreenWidth + sx] = colour;
+        }
+      }
+    };
+    if (round % 4 == 0) {
+      // The background's pieces, then one more copy.
+      const int u = below(kScreenWidth), v = round % 8 == 0 ? 0 : below(kScreenHeight);
+      DrawImageRegion(0, 0, u, v, kScreenWidth - u, kScreenHeight - v, wrap, 0, 0);
+      DrawImageRegion(kScreenWidth - u, 0, 0, v, u, kScreenHeight - v, wrap, 0, 0);
+      for (int y = 0; y < kScreenHeight - v; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+          expected[y * kScreenWidth + x] =
+              wrapPixels[(y + v) * kScreenWidth + (x + u) % kScreenWidth] & 0xFFFFFF;
+        }
+      }
+      if (v > 0 && round % 3 != 0) {  // without the lower pieces, their rows stay owed
+        DrawImageRegion(0, kScreenHeight - v, u, 0, kScreenWidth - u, v, wrap, 0, 0);
+        DrawImageRegion(kScreenWidth - u, kScreenHeight - v, 0, 0, u, v, wrap, 0, 0);
+        for (int y = kScreenHeight - v; y < kScreenHeight; ++y) {
+          for (int x = 0; x < kScreenWidth; ++x) {
+            expected[y * kScreenWidth + x] =
+                wrapPixels[(y - (kScreenHeight - v)) * kScreenWidth + (x + u) % kScreenWidth] &
+                0xFFFFFF;
+          }
+        }
+      }
+    }
+    if (round % 5 == 2) {
+      // Rows emptied by a copy from the right and one from the left, then crossed by a third
+      // copy: they owe nothing, and must not be counted twice while the lower rows still owe.
+      copy(300, 0, 340, kScreenHeight, 0x102030);
+      copy(0, 0, 400, 240, 0x203040);
+      copy(250, 0, 100, 240, 0x304050);
+    }
+    const int copies = round % 5 == 2 ? 0 : 1 + below(8);
+    for (int k = 0; k < copies; ++k) {
+      copy(below(kScreenWidth + 100) - 50, below(kScreenHeight + 100) - 50, 1 + below(700),
+           1 + below(400), 0x010101u * (k + 1));
+    }
+    if (round % 2 == 1) {
+      // A keyed draw writes what is still owed; copies after it start from a written screen.
+      DrawImage(1, 1, sprite, 1);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) expected[(1 + y) * kScreenWidth + 1 + x] = Marker(x, y);
+      }
+      copy(below(kScreenWidth), below(kScreenHeight), 1 + below(200), 1 + below(200), 0x0A0B0C);
+    }
+    const uint32_t* screen = platform::BackBufferPixels();
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+      ASSERT_EQ(screen[i], expected[i])
+          << "screen pixel (" << i % kScreenWidth << ", " << i / kScreenWidth << ")";
+    }
+  }
+}
+
 // Where the late clear and a covering copy meet, and a capture of a cleared screen.
 TEST_F(Compositor, ClearWrittenLateLeavesBlackAroundACoveringCopy) {
   FillScreen(0xFF0000);
