@@ -2,8 +2,6 @@
 // pack the benchmarks play on, a game started headless on it, and the memory the process holds.
 #pragma once
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "app/reset_all_state.h"
+#include "bench/yardstick.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "savegame/new_game.h"
@@ -22,33 +21,15 @@
 
 namespace bench_game {
 
-inline double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using yardstick::CpuSeconds;
+using yardstick::Median;
 
-inline double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Seconds of one 640 x 480 x 4 copy: the unit every figure is given in, measured in the same run
-// so that a busy or slow machine moves both sides alike.
+// Seconds of one 640 x 480 x 4 copy, the median of a few hundred: a yardstick taken once, for
+// figures too long to pair with it (a whole replay).
 inline double MemcpySeconds() {
-  std::vector<uint32_t> from(640 * 480, 0x12345678u);
-  std::vector<uint32_t> to(640 * 480);
+  yardstick::Memcpy copy;
   std::vector<double> times;
-  for (int i = 0; i < 400; ++i) {
-    from[static_cast<size_t>(i) % from.size()] = static_cast<uint32_t>(i);
-    const double t0 = CpuSeconds();
-    std::memcpy(to.data(), from.data(), from.size() * 4);
-    const double t1 = CpuSeconds();
-    times.push_back(t1 - t0);
-  }
-  volatile uint32_t sink = to[123];
-  (void)sink;
+  for (int i = 0; i < 400; ++i) times.push_back(copy.Seconds(1));
   return Median(times);
 }
 

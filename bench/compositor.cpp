@@ -1,9 +1,13 @@
 // The compositor's cost per frame: a typical play frame and a heavy one, drawn through the kit
 // and, as the peer, through SDL2's own software renderer with the same draw lists. Each frame is
-// reported as a multiple of one 640 x 480 x 4 memcpy timed in the same run, and the heavy frame
-// also as how many times faster than SDL's software renderer it is (SDL's time over ours), all
-// from median CPU times. The last three lines printed are
-//   typical_memcpy_eq N / heavy_memcpy_eq N / heavy_vs_sdl_software N
+// reported as a multiple of one 640 x 480 x 4 memcpy: frame and copy are timed in alternating
+// pairs, and the median of the pairs' ratios is the figure (bench/yardstick.h), so that the load
+// of other programs weighs on both alike. The heavy frame is also given as how many times faster
+// than SDL's software renderer it is (SDL's median CPU time over ours). The last lines printed
+// are
+//   memcpy_us N / typical_memcpy_eq N / typical_memcpy_eq_p10 N / typical_memcpy_eq_p90 N /
+//   heavy_memcpy_eq N / heavy_vs_sdl_software N
+// where p10 and p90 give the spread of the typical frame's pairs (10th and 90th percentile).
 // Every frame starts with ClearScreen, as the game's loop does. SDL2 has no subtractive blend;
 // SDL_BLENDMODE_MOD stands in for it.
 #include <SDL.h>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "bench/compositor_scenes.h"
+#include "bench/yardstick.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 
@@ -261,6 +266,22 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds_;
 };
 
+// Frames drawn in pairs with the yardstick, after the benchmarks above have warmed everything.
+constexpr int kWarmPairs = 50;
+constexpr int kPairs = 600;
+
+yardstick::Paired PairedFrame(bool heavy) {
+  const std::vector<Draw> list = heavy ? HeavyFrame(Pictures()) : TypicalFrame(Pictures());
+  yardstick::Memcpy copy;
+  return yardstick::MeasurePaired(
+      &copy, kWarmPairs, kPairs, [] {},
+      [&list] {
+        DrawWithKit(Kit(), list);
+        benchmark::DoNotOptimize(platform::BackBufferPixels());
+        benchmark::ClobberMemory();
+      });
+}
+
 void PrintRatio(const char* label, double numerator, double denominator) {
   if (numerator > 0.0 && denominator > 0.0)
     std::printf("%s %.2f\n", label, numerator / denominator);
@@ -275,9 +296,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::fflush(stdout);
-  const double memcpy = reporter.Seconds("BM_Memcpy");
-  PrintRatio("typical_memcpy_eq", reporter.Seconds("BM_KitFrame/typical"), memcpy);
-  PrintRatio("heavy_memcpy_eq", reporter.Seconds("BM_KitFrame/heavy"), memcpy);
+  const yardstick::Paired typical = PairedFrame(false);
+  const yardstick::Paired heavy = PairedFrame(true);
+  std::printf("memcpy_us %.2f\n", typical.memcpySeconds * 1e6);
+  std::printf("typical_memcpy_eq %.2f\n", typical.memcpyEq);
+  std::printf("typical_memcpy_eq_p10 %.2f\n", typical.lowEq);
+  std::printf("typical_memcpy_eq_p90 %.2f\n", typical.highEq);
+  std::printf("heavy_memcpy_eq %.2f\n", heavy.memcpyEq);
   // How many times faster than SDL's software renderer: above 1, we are faster.
   PrintRatio("heavy_vs_sdl_software", reporter.Seconds("BM_SdlFrame/heavy"),
              reporter.Seconds("BM_KitFrame/heavy"));

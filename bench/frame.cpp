@@ -2,7 +2,8 @@
 // the compositor; no present) on scenes that stand for the world's worst, and the menu screens.
 // Each scene's pools are refilled before every measured frame, outside the measurement, so that
 // every frame is as heavy as the first. Per scene it prints
-//   frame_<scene>_memcpy_eq N    median frame time in 640 x 480 x 4 memcpy's of the same run
+//   frame_<scene>_memcpy_eq N    median over the frames of the frame's time over a 640 x 480 x 4
+//                                memcpy timed just before it (bench/yardstick.h)
 //   frame_<scene>_budget_pct N   the same as a share of the 16 ms frame
 // and last frame_worst_memcpy_eq N with the worst scene's name on the line before.
 #include <cmath>
@@ -157,19 +158,17 @@ void RunFrame(const Scene& scene) {
   }
 }
 
-double MeasureScene(const Scene& scene) {
+// Each frame is paired with the yardstick timed just before it.
+yardstick::Paired MeasureScene(const Scene& scene, yardstick::Memcpy* copy) {
   EnterScene(scene);
-  std::vector<double> times;
-  for (int frame = 0; frame < kWarmFrames + kMeasuredFrames; ++frame) {
-    KeepPlayerSafe();
-    scene.fill();
-    ReadInput();  // nothing held
-    const double t0 = bench_game::CpuSeconds();
-    RunFrame(scene);
-    const double t1 = bench_game::CpuSeconds();
-    if (frame >= kWarmFrames) times.push_back(t1 - t0);
-  }
-  return bench_game::Median(times);
+  return yardstick::MeasurePaired(
+      copy, kWarmFrames, kMeasuredFrames,
+      [&scene] {
+        KeepPlayerSafe();
+        scene.fill();
+        ReadInput();  // nothing held
+      },
+      [&scene] { RunFrame(scene); });
 }
 
 }  // namespace
@@ -181,13 +180,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame: the kit did not start\n");
     return 1;
   }
-  const double memcpy = bench_game::MemcpySeconds();
+  yardstick::Memcpy copy;
   double worst = 0.0;
   std::string worstName;
+  std::vector<double> memcpySeconds;
   for (const Scene& scene : kScenes) {
     if (!only.empty() && only != scene.name) continue;
-    const double seconds = MeasureScene(scene);
-    const double eq = seconds / memcpy;
+    const yardstick::Paired paired = MeasureScene(scene, &copy);
+    const double seconds = paired.workSeconds;
+    const double eq = paired.memcpyEq;
+    memcpySeconds.push_back(paired.memcpySeconds);
     bench_game::Print(std::string("frame_") + scene.name + "_memcpy_eq", eq);
     bench_game::Print(std::string("frame_") + scene.name + "_budget_pct",
                       100.0 * seconds / kFrameBudgetSeconds);
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
       worstName = scene.name;
     }
   }
-  bench_game::Print("memcpy_us", memcpy * 1e6);
+  bench_game::Print("memcpy_us", bench_game::Median(memcpySeconds) * 1e6);
   std::printf("frame_worst_scene %s\n", worstName.c_str());
   bench_game::Print("frame_worst_memcpy_eq", worst);
   PlatformEnd();
