@@ -316,9 +316,11 @@ void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitc
   const int64_t right = std::min<int64_t>(int64_t{x} + width, kScreenWidth);
   const int64_t top = std::max<int64_t>(y, 0);
   const int64_t bottom = std::min<int64_t>(int64_t{y} + height, kScreenHeight);
+  if (left >= right || top >= bottom) return;
+  uint32_t* back = MutableBackBuffer();
   for (int64_t sy = top; sy < bottom; ++sy) {
     const uint8_t* row = mask + (sy - y) * pitch;
-    uint32_t* dst = MutableBackBuffer() + sy * kScreenWidth;
+    uint32_t* dst = back + sy * kScreenWidth;
     int64_t sx = left;
     while (sx < right) {
       while (sx < right && row[sx - x] == 0) ++sx;
@@ -328,6 +330,36 @@ void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitc
         FillSpan(dst + runStart, static_cast<int>(sx - runStart), colour);
       }
     }
+  }
+}
+
+void FindMaskRuns(const uint8_t* mask, int width, int height, int pitch,
+                  std::vector<MaskRun>* out) {
+  out->clear();
+  if (!mask || width <= 0 || height <= 0) return;
+  for (int line = 0; line < height; ++line) {
+    const uint8_t* row = mask + static_cast<int64_t>(line) * pitch;
+    int x = 0;
+    while (x < width) {
+      while (x < width && row[x] == 0) ++x;
+      const int begin = x;
+      while (x < width && row[x] != 0) ++x;
+      if (x > begin) out->push_back({line, begin, x});
+    }
+  }
+}
+
+void DrawMaskRuns(int x, int y, const std::vector<MaskRun>& runs, uint32_t colour) {
+  if (runs.empty()) return;
+  uint32_t* back = nullptr;  // asked for only once a run shows, as DrawMask does
+  for (const MaskRun& run : runs) {
+    const int64_t sy = int64_t{y} + run.line;
+    if (sy < 0 || sy >= kScreenHeight) continue;
+    const int64_t begin = std::max<int64_t>(int64_t{x} + run.begin, 0);
+    const int64_t end = std::min<int64_t>(int64_t{x} + run.end, kScreenWidth);
+    if (begin >= end) continue;
+    if (!back) back = MutableBackBuffer();
+    FillSpan(back + sy * kScreenWidth + begin, static_cast<int>(end - begin), colour);
   }
 }
 

@@ -34,6 +34,17 @@ void ForgetPresentedFrame();  // black again, as before the first present
 // clipped to the screen. Text drawing uses it.
 void DrawMask(int x, int y, const uint8_t* mask, int width, int height, int pitch,
               uint32_t colour);
+// The same mask's set bytes found once, for a mask drawn again and again (a line of text):
+// columns [begin, end) of row `line`, row by row.
+struct MaskRun {
+  int32_t line = 0;
+  int32_t begin = 0;
+  int32_t end = 0;
+};
+void FindMaskRuns(const uint8_t* mask, int width, int height, int pitch,
+                  std::vector<MaskRun>* out);
+// Draws exactly what DrawMask draws for the mask the runs were found in.
+void DrawMaskRuns(int x, int y, const std::vector<MaskRun>& runs, uint32_t colour);
 
 // ---- sound (sound.cpp) --------------------------------------------------------------------------
 // Without a device (headless, or none found) sounds load and "play" silently on the kit clock.

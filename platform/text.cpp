@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +38,20 @@ struct FontFile {
 };
 
 // A rendered line of text: 1 = ink. The edge (the pixels around the ink) is made on first use.
+// Lines are drawn again every frame (captions, the HUD, menus): their runs are found once.
 struct TextMask {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> ink;
   std::vector<uint8_t> edge;  // (width + 2) x (height + 2), drawn one pixel up and left
+  std::vector<MaskRun> inkRuns;
+  std::vector<MaskRun> edgeRuns;
+};
+
+// Looks a text up by its bytes without making a string of them.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 struct TextState {
@@ -53,7 +63,7 @@ struct TextState {
   std::optional<FontFile> file;
   TTF_Font* font = nullptr;
   bool fontTried = false;  // opening failed for these settings: do not retry on every call
-  std::unordered_map<std::string, TextMask> masks;  // by UTF-8 text
+  std::unordered_map<std::string, TextMask, TextHash, std::equal_to<>> masks;  // by Shift-JIS text
 };
 
 TextState textState;
@@ -157,6 +167,7 @@ TextMask RenderMask(TTF_Font* font, const std::string& utf8) {
       }
     }
     SDL_UnlockSurface(surface);
+    FindMaskRuns(mask.ink.data(), mask.width, mask.height, mask.width, &mask.inkRuns);
   }
   SDL_FreeSurface(surface);
   return mask;
@@ -185,13 +196,14 @@ void BuildEdge(TextMask* mask) {
   }
 }
 
-TextMask& CachedMask(TTF_Font* font, const std::string& utf8) {
-  const auto found = textState.masks.find(utf8);
+// Found by the game's own bytes, so that a line drawn again is not converted again.
+TextMask& CachedMask(TTF_Font* font, const char* sjis) {
+  const auto found = textState.masks.find(std::string_view(sjis));
   if (found != textState.masks.end()) return found->second;
   // A frame draws a few dozen lines; a full cache means texts that keep changing, so the old
   // ones are simply dropped.
   if (textState.masks.size() >= kMaxCachedTexts) textState.masks.clear();
-  return textState.masks.emplace(utf8, RenderMask(font, utf8)).first->second;
+  return textState.masks.emplace(sjis, RenderMask(font, SjisToUtf8(sjis))).first->second;
 }
 
 }  // namespace
@@ -251,14 +263,17 @@ void DrawTextString(int x, int y, const char* text, uint32_t colour, uint32_t ed
   if (text == nullptr || text[0] == '\0') return;
   TTF_Font* font = platform::CurrentFont();
   if (font == nullptr) return;
-  platform::TextMask& mask = platform::CachedMask(font, platform::SjisToUtf8(text));
+  platform::TextMask& mask = platform::CachedMask(font, text);
   if (mask.ink.empty()) return;
   if (edgeColour != 0) {
-    if (mask.edge.empty()) platform::BuildEdge(&mask);
-    platform::DrawMask(x - 1, y - 1, mask.edge.data(), mask.width + 2, mask.height + 2,
-                       mask.width + 2, edgeColour);
+    if (mask.edge.empty()) {
+      platform::BuildEdge(&mask);
+      platform::FindMaskRuns(mask.edge.data(), mask.width + 2, mask.height + 2, mask.width + 2,
+                             &mask.edgeRuns);
+    }
+    platform::DrawMaskRuns(x - 1, y - 1, mask.edgeRuns, edgeColour);
   }
-  platform::DrawMask(x, y, mask.ink.data(), mask.width, mask.height, mask.width, colour);
+  platform::DrawMaskRuns(x, y, mask.inkRuns, colour);
 }
 
 int MeasureTextWidth(const char* text, int byteLength) {

@@ -556,6 +556,56 @@ TEST_F(Compositor, MaskDrawsItsSetBytesClipped) {
   EXPECT_EQ(LitPixels(), 1);
 }
 
+// A mask's runs, found once, draw what the mask draws: at every blend, over a lit screen, with
+// the mask inside the screen, across each edge and wholly off it; a pitch wider than the mask
+// leaves the bytes past its width out.
+TEST_F(Compositor, MaskRunsDrawExactlyWhatTheMaskDraws) {
+  std::mt19937 random(3);
+  const int width = 37, height = 11, pitch = 40;
+  std::vector<uint8_t> mask(pitch * height);
+  for (uint8_t& byte : mask) {
+    byte = random() % 3 == 0 ? 0 : static_cast<uint8_t>(random() % 255 + 1);
+  }
+  std::vector<platform::MaskRun> runs;
+  platform::FindMaskRuns(mask.data(), width, height, pitch, &runs);
+  const int places[][2] = {{100, 100}, {-20, 50}, {kScreenWidth - 20, 60}, {300, -5},
+                           {200, kScreenHeight - 4}, {-40, -20}, {kScreenWidth, 0}};
+  const int blends[][2] = {{kBlendOpaque, 255}, {kBlendAlpha, 100}, {kBlendAdd, 200},
+                           {kBlendSubtract, 90}};
+  std::vector<uint32_t> lit;
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    lit.push_back(kOpaque | (i * 2654435761u >> 8));
+  }
+  const int background = Picture(kScreenWidth, kScreenHeight, lit);
+  for (const auto& place : places) {
+    for (const auto& blend : blends) {
+      SCOPED_TRACE("at (" + std::to_string(place[0]) + ", " + std::to_string(place[1]) +
+                   "), blend " + std::to_string(blend[0]));
+      const auto draw = [&](bool withRuns) {
+        ClearScreen();
+        SetBlendMode(kBlendOpaque, 255);
+        DrawImage(0, 0, background, 0);
+        SetBlendMode(blend[0], blend[1]);
+        if (withRuns) {
+          platform::DrawMaskRuns(place[0], place[1], runs, 0x80C040);
+        } else {
+          platform::DrawMask(place[0], place[1], mask.data(), width, height, pitch, 0x80C040);
+        }
+        SetBlendMode(kBlendOpaque, 255);
+        const uint32_t* screen = platform::BackBufferPixels();
+        return std::vector<uint32_t>(screen, screen + kScreenWidth * kScreenHeight);
+      };
+      const std::vector<uint32_t> expected = draw(false), actual = draw(true);
+      for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+        ASSERT_EQ(actual[i], expected[i])
+            << "screen pixel (" << i % kScreenWidth << ", " << i / kScreenWidth << ")";
+      }
+    }
+  }
+  platform::FindMaskRuns(mask.data(), 0, height, pitch, &runs);
+  EXPECT_TRUE(runs.empty()) << "a mask without width has no runs";
+}
+
 TEST_F(Compositor, CaptureCopiesTheScreenRegionIntoTheImageAsOpaque) {
   DrawRectangle(2, 2, 4, 3, 0x445566, 1);
   const int image = CreateBlankImage(3, 3);
