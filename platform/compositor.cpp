@@ -47,6 +47,15 @@ CompositorState compositor;
 // keeps the columns still owed their black, and a covering copy takes its own columns off them.
 // The play frame's background, in up to four pieces that cover the screen, so never waits for a
 // clear, and each row of the back buffer is written once by the background.
+// An opaque, unkeyed copy of a stored picture onto the screen rectangle [left, right) x [top,
+// bottom): the screen pixel (x, y) takes the source pixel at src + (y - top) * pitch + (x - left).
+struct DeferredCopy {
+  const uint32_t* src = nullptr;
+  int64_t pitch = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+constexpr int kMostDeferredCopies = 8;
+
 struct Screens {
   uint32_t first[kScreenWidth * kScreenHeight] = {};
   uint32_t second[kScreenWidth * kScreenHeight] = {};
@@ -58,6 +67,9 @@ struct Screens {
   int pendingRows = 0;
   int16_t pendingLeft[kScreenHeight] = {};
   int16_t pendingRight[kScreenHeight] = {};
+  // Covering copies of stored pictures not yet written, in the order drawn (see DeferCopy).
+  DeferredCopy deferred[kMostDeferredCopies];
+  int deferredCount = 0;
 };
 
 Screens screens;
@@ -101,6 +113,36 @@ void TakeCoveredFromPendingClear(int64_t left, int64_t top, int64_t right, int64
       owedLeft = static_cast<int16_t>(right);
     }
     if (owedLeft >= owedRight) screens.pendingRows -= 1;
+  }
+}
+
+void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
+#if defined(__SSE2__)
+  CopyPixelsSse2<false>(dst, src, count);
+#else
+  for (int i = 0; i < count; ++i) dst[i] = src[i] & kRgbMask;
+#endif
+}
+
+// Writes the deferred copies row by row, each row's copies in the order drawn: the back buffer
+// and the sources are read and written front to back once, where the copies one by one would
+// stream the screen once per copy (the scrolling background's pieces are narrow columns).
+void WriteDeferredCopies() {
+  const int count = screens.deferredCount;
+  if (count == 0) return;
+  screens.deferredCount = 0;
+  int top = kScreenHeight, bottom = 0;
+  for (int i = 0; i < count; ++i) {
+    top = std::min(top, screens.deferred[i].top);
+    bottom = std::max(bottom, screens.deferred[i].bottom);
+  }
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = screens.back + y * kScreenWidth;
+    for (int i = 0; i < count; ++i) {
+      const DeferredCopy& copy = screens.deferred[i];
+      if (y < copy.top || y >= copy.bottom) continue;
+      CopyRow(row + copy.left, copy.src + (y - copy.top) * copy.pitch, copy.right - copy.left);
+    }
   }
 }
 
@@ -281,22 +323,42 @@ void FillSpan(uint32_t* dst, int count, uint32_t colour) {
 uint32_t* MutableBackBuffer() {
   KeepPresentedFrame();
   WritePendingClear();
+  WriteDeferredCopies();
   return screens.back;
 }
 
 uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   KeepPresentedFrame();
   TakeCoveredFromPendingClear(left, top, right, bottom);
+  WriteDeferredCopies();
   return screens.back;
 }
 
+void DeferCopy(const uint32_t* src, int64_t pitch, int64_t left, int64_t top, int64_t right,
+               int64_t bottom) {
+  KeepPresentedFrame();
+  TakeCoveredFromPendingClear(left, top, right, bottom);
+  if (screens.deferredCount == kMostDeferredCopies) WriteDeferredCopies();
+  DeferredCopy& copy = screens.deferred[screens.deferredCount++];
+  copy.src = src;
+  copy.pitch = pitch;
+  copy.left = static_cast<int>(left);
+  copy.top = static_cast<int>(top);
+  copy.right = static_cast<int>(right);
+  copy.bottom = static_cast<int>(bottom);
+}
+
+void SettleBackBuffer() { WriteDeferredCopies(); }
+
 const uint32_t* BackBufferPixels() {
   WritePendingClear();
+  WriteDeferredCopies();
   return screens.back;
 }
 
 void MarkBackBufferPresented() {
   WritePendingClear();
+  WriteDeferredCopies();
   screens.backIsPresented = true;
 }
 
@@ -377,6 +439,7 @@ void ClearScreen() {
     std::swap(screens.back, screens.presented);
     screens.backIsPresented = false;
   }
+  screens.deferredCount = 0;  // copies nobody saw, now under the black
   std::fill(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), int16_t{0});
   std::fill(std::begin(screens.pendingRight), std::end(screens.pendingRight),
             static_cast<int16_t>(kScreenWidth));

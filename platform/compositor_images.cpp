@@ -118,9 +118,10 @@ void DrawRegionRows(const Image& image, const PictureRuns* runs, const RegionRow
 // Draws the width x height part of `image` at (srcX, srcY) with its top-left at (x, y). Source
 // pixels outside the picture are simply absent; the rest keep the places they would have had.
 // Mirrored flips the requested width x height box left-right. With runs, only the pixels in
-// them are drawn, unkeyed.
+// them are drawn, unkeyed. `stored`: the picture stays in the store, so that a plain copy of it
+// may be written later (DeferCopy).
 void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int srcX, int srcY,
-                  int width, int height, bool keyed, bool mirrored) {
+                  int width, int height, bool keyed, bool mirrored, bool stored) {
   if (width <= 0 || height <= 0) return;
   // dx, dy: offsets inside the requested box that are on screen and inside the picture.
   int64_t dxLo = std::max<int64_t>(0, -int64_t{x});
@@ -140,6 +141,11 @@ void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int
   const SpanBlend blend = CurrentSpanBlend();
   // An unkeyed copy with no runs writes every pixel of its rectangle.
   const bool covers = runs == nullptr && !keyed && BlendCopies(blend);
+  if (covers && stored && !mirrored && CurrentCompositorPath() != CompositorPath::Reference) {
+    DeferCopy(image.pixels.data() + (srcY + dyLo) * int64_t{image.width} + (srcX + dxLo),
+              image.width, x + dxLo, y + dyLo, x + dxHi, y + dyHi);
+    return;
+  }
   uint32_t* back = covers ? BackBufferCovering(x + dxLo, y + dyLo, x + dxHi, y + dyHi)
                           : MutableBackBuffer();
   RegionRows region;
@@ -376,14 +382,14 @@ using platform::Image;
 void DrawImage(int x, int y, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
     platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, 0, 0,
-                           picture->width, picture->height, transparent != 0, false);
+                           picture->width, picture->height, transparent != 0, false, true);
   }
 }
 
 void DrawImageMirrored(int x, int y, int image, int transparent) {
   if (const Image* picture = FindImage(image)) {
     platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, 0, 0,
-                           picture->width, picture->height, transparent != 0, true);
+                           picture->width, picture->height, transparent != 0, true, true);
   }
 }
 
@@ -391,7 +397,7 @@ void DrawImageRegion(int x, int y, int srcX, int srcY, int width, int height, in
                      int transparent, int mirrored) {
   if (const Image* picture = FindImage(image)) {
     platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, srcX, srcY,
-                           width, height, transparent != 0, mirrored != 0);
+                           width, height, transparent != 0, mirrored != 0, true);
   }
 }
 
@@ -415,5 +421,5 @@ void DrawImageFile(int x, int y, const char* path, int transparent) {
   Image picture;
   if (!platform::DecodePictureFile(platform::ResolveGamePath(path), &picture)) return;
   platform::DrawRegionOf(picture, nullptr, x, y, 0, 0, picture.width, picture.height,
-                         transparent != 0, false);
+                         transparent != 0, false, false);
 }

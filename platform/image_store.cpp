@@ -145,6 +145,7 @@ void ForgetPictureRuns(int handle) {
 }
 
 void ReleaseAllImages() {
+  SettleBackBuffer();
   for (std::unique_ptr<StoredImage>& slot : store.slots) slot.reset();
 }
 
@@ -195,6 +196,7 @@ int CreateBlankImage(int width, int height) {
 int DeleteImage(int image) {
   Image* picture = FindImage(image);
   if (!picture) return -1;
+  platform::SettleBackBuffer();
   platform::store.slots[static_cast<size_t>(image) - 1].reset();
   return 0;
 }

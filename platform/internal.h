@@ -26,6 +26,13 @@ bool DecodePictureBytes(const std::string& bytes, Image* out);
 uint32_t* MutableBackBuffer();
 // The same for a draw that is about to write every pixel of [left, right) x [top, bottom).
 uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom);
+// The same for an opaque, unkeyed copy of a stored picture's rows (src: the pixel for (left,
+// top); pitch: pixels from one source row to the next), which is written only when something
+// else draws on the screen or reads it. The picture must stay as it is until then: deleting or
+// releasing pictures settles the back buffer first.
+void DeferCopy(const uint32_t* src, int64_t pitch, int64_t left, int64_t top, int64_t right,
+               int64_t bottom);
+void SettleBackBuffer();  // writes the deferred copies
 // The present: the back buffer as it is now becomes the frame shown, without a copy.
 void MarkBackBufferPresented();
 const uint32_t* PresentedPixels();

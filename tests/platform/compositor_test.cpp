@@ -745,10 +745,11 @@ TEST_F(Compositor, PresentedFrameAndBackBufferStayApartInEveryOrder) {
   }
 }
 
-// The clear is owed row by row and each covering copy takes its columns off what a row owes:
-// copies that cut a row's owed columns at either end or in the middle, overlap, fall partly off
-// screen, wrap around as the scrolling background's four pieces do, or are followed by a draw
-// that does not cover, must leave the screen as a clear written at once would.
+// The clear is owed row by row and each covering copy takes its columns off what a row owes,
+// and plain copies of stored pictures are written later, row by row: copies that cut a row's
+// owed columns at either end or in the middle, overlap, fall partly off screen, wrap around as
+// the scrolling background's four pieces do, come more than the few that can wait, or are
+// followed by a draw that does not cover, must leave the screen as drawing each at once would.
 TEST_F(Compositor, CoveringCopiesOverALateClearReadAsAnEarlyClear) {
   std::mt19937 random(5);
   const auto below = [&random](int n) { return static_cast<int>(random() % n); };
@@ -768,8 +769,14 @@ TEST_F(Compositor, CoveringCopiesOverALateClearReadAsAnEarlyClear) {
     }
     ClearScreen();
     std::vector<uint32_t> expected(kScreenWidth * kScreenHeight, 0u);
-    const auto copy = [&](int x, int y, int w, int h, uint32_t colour) {
-      DrawImage(x, y, Picture(w, h, std::vector<uint32_t>(w * h, kOpaque | colour)), 0);
+    // Mirrored copies are written at once, plain ones may wait: their order must hold.
+    const auto copy = [&](int x, int y, int w, int h, uint32_t colour, bool mirrored = false) {
+      const int picture = Picture(w, h, std::vector<uint32_t>(w * h, kOpaque | colour));
+      if (mirrored) {
+        DrawImageMirrored(x, y, picture, 0);
+      } else {
+        DrawImage(x, y, picture, 0);
+      }
       for (int sy = std::max(y, 0); sy < std::min(y + h, kScreenHeight); ++sy) {
         for (int sx = std::max(x, 0); sx < std::min(x + w, kScreenWidth); ++sx) {
           expected[sy * kScreenWidth + sx] = colour;
@@ -809,7 +816,7 @@ TEST_F(Compositor, CoveringCopiesOverALateClearReadAsAnEarlyClear) {
     const int copies = round % 5 == 2 ? 0 : 1 + below(8);
     for (int k = 0; k < copies; ++k) {
       copy(below(kScreenWidth + 100) - 50, below(kScreenHeight + 100) - 50, 1 + below(700),
-           1 + below(400), 0x010101u * (k + 1));
+           1 + below(400), 0x010101u * (k + 1), below(4) == 0);
     }
     if (round % 2 == 1) {
       // A keyed draw writes what is still owed; copies after it start from a written screen.
@@ -825,6 +832,32 @@ TEST_F(Compositor, CoveringCopiesOverALateClearReadAsAnEarlyClear) {
           << "screen pixel (" << i % kScreenWidth << ", " << i / kScreenWidth << ")";
     }
   }
+}
+
+// A copy that has not been written yet still shows the picture as it was drawn, whatever then
+// happens to the picture: deleted, all pictures released, or the screen captured into it.
+TEST_F(Compositor, CopiesShowThePictureAsDrawnWhenItIsDeletedOrCapturedInto) {
+  const auto solid = [](uint32_t colour) {
+    return Picture(4, 3, std::vector<uint32_t>(4 * 3, kOpaque | colour));
+  };
+  const int deleted = solid(0x111111);
+  DrawImage(10, 20, deleted, 0);
+  ASSERT_EQ(DeleteImage(deleted), 0);
+  DrawImage(30, 20, solid(0x222222), 0);
+  DeleteAllImages();
+  EXPECT_EQ(At(10, 20), 0x111111u);
+  EXPECT_EQ(At(13, 22), 0x111111u);
+  EXPECT_EQ(At(33, 22), 0x222222u);
+  EXPECT_EQ(At(14, 20), 0u);
+
+  ClearScreen();
+  const int captured = solid(0x333333);
+  DrawImage(0, 0, captured, 0);
+  DrawImage(4, 0, solid(0x444444), 0);
+  ASSERT_EQ(CaptureScreen(2, 0, 6, 3, captured), 0);
+  DrawImage(0, 10, captured, 0);
+  ExpectBlock(0, 0, {{0x333333, 0x333333, 0x333333, 0x333333, 0x444444}});
+  ExpectBlock(0, 10, {{0x333333, 0x333333, 0x444444, 0x444444, 0}});
 }
 
 // Where the late clear and a covering copy meet, and a capture of a cleared screen.
