@@ -1,5 +1,6 @@
-// What the whole-game benchmarks share: the processor clock, the memcpy yardstick, the content
-// pack the benchmarks play on, a game started headless on it, and the memory the process holds.
+// What the whole-game benchmarks share: the processor clock and the memcpy yardstick
+// (bench/yardstick.h), the content pack the benchmarks play on, a game started headless on it,
+// and the memory the process holds.
 #pragma once
 
 #include <algorithm>
@@ -23,15 +24,6 @@ namespace bench_game {
 
 using yardstick::CpuSeconds;
 using yardstick::Median;
-
-// Seconds of one 640 x 480 x 4 copy, the median of a few hundred: a yardstick taken once, for
-// figures too long to pair with it (a whole replay).
-inline double MemcpySeconds() {
-  yardstick::Memcpy copy;
-  std::vector<double> times;
-  for (int i = 0; i < 400; ++i) times.push_back(copy.Seconds(1));
-  return Median(times);
-}
 
 // The pack bench/run generated (maps, texts, pictures, sounds): BENCH_PACK or build-bench/run.
 inline std::string PackFolder() {

@@ -5,8 +5,10 @@
 // For each: frames per processor second, and how many times faster than real time that is (one
 // frame of real time is 16 ms). The demo run also prints the process's private memory after 1 000
 // frames and after 100 000 (a flat line means nothing grows), and its peak resident size. Each
-// run's frame also in 640 x 480 x 4 memcpy's of the same run (replay_*_frame_memcpy_eq): 150 x
-// real time is 107 us a frame, about 3.2 of them on a quiet machine.
+// run's frame also in 640 x 480 x 4 memcpy's (replay_*_frame_memcpy_eq): the copy is timed every
+// kYardstickEvery frames during the run itself, so that it sees the load the frames saw, and the
+// median of those is the unit (its own time is taken out of the run's). 150 x real time is
+// 107 us a frame, about 3.2 memcpy's on a quiet machine.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -28,6 +30,7 @@ namespace {
 constexpr double kFrameSeconds = 0.016;
 constexpr long kDemoFrames = 100000;
 constexpr long kEarlyMemoryFrame = 1000;
+constexpr long kYardstickEvery = 500;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,6 +56,8 @@ fs::path FreshRoot(const fs::path& pack, const std::string& name) {
 struct ReplayResult {
   long frames = 0;
   double seconds = 0.0;
+  std::vector<double> memcpySeconds;  // the yardstick, taken during the run
+  double yardstickSeconds = 0.0;       // the time that took, not counted in `seconds`
   double earlyMegabytes = 0.0;
   double lateMegabytes = 0.0;
 };
@@ -71,9 +76,15 @@ ReplayResult Replay(const fs::path& root, const std::string& script, long frames
   platform::SetScriptedInput(std::move(lines));
   ResetAllState();
   const long base = platform::InputReadCount();
-  platform::SetInputReadHook([&result, base, frames](long read) {
+  yardstick::Memcpy copy;
+  platform::SetInputReadHook([&result, &copy, base, frames](long read) {
     const long n = read - base;
     result.frames = n;
+    if (n % kYardstickEvery == 0) {
+      const double t0 = bench_game::CpuSeconds();
+      result.memcpySeconds.push_back(copy.Seconds(yardstick::kCopiesPerPair));
+      result.yardstickSeconds += bench_game::CpuSeconds() - t0;
+    }
     if (n == kEarlyMemoryFrame) result.earlyMegabytes = bench_game::PrivateMegabytes();
     if (n == frames) {
       result.lateMegabytes = bench_game::PrivateMegabytes();
@@ -85,19 +96,23 @@ ReplayResult Replay(const fs::path& root, const std::string& script, long frames
   });
   const double t0 = bench_game::CpuSeconds();
   RunGame();
-  result.seconds = bench_game::CpuSeconds() - t0;
+  result.seconds = bench_game::CpuSeconds() - t0 - result.yardstickSeconds;
   platform::SetInputReadHook(nullptr);
   return result;
 }
 
-// memcpy: the yardstick's seconds, measured in the same run, so that figures from a busy machine
-// can be compared with a quiet one's.
-void Report(const std::string& name, const ReplayResult& r, double memcpy) {
+// The yardstick's seconds, measured during the run, so that figures from a busy machine can be
+// compared with a quiet one's.
+void Report(const std::string& name, const ReplayResult& r) {
+  const double memcpy = bench_game::Median(r.memcpySeconds);
   const double fps = r.seconds > 0 ? static_cast<double>(r.frames) / r.seconds : 0.0;
   bench_game::Print("replay_" + name + "_frames", static_cast<double>(r.frames));
   bench_game::Print("replay_" + name + "_frames_per_cpu_second", fps);
   bench_game::Print("replay_" + name + "_x_real_time", fps * kFrameSeconds);
-  if (fps > 0) bench_game::Print("replay_" + name + "_frame_memcpy_eq", 1.0 / fps / memcpy);
+  if (fps > 0 && memcpy > 0) {
+    bench_game::Print("replay_" + name + "_frame_memcpy_eq", 1.0 / fps / memcpy);
+  }
+  bench_game::Print("replay_" + name + "_memcpy_us", memcpy * 1e6);
 }
 
 }  // namespace
@@ -106,11 +121,10 @@ int main() {
   const fs::path pack = fs::absolute(bench_game::PackFolder());
   const fs::path source = fs::path(ENGINE_SOURCE_DIR);
 
-  const double memcpy = bench_game::MemcpySeconds();
   const fs::path tutorialRoot = FreshRoot(pack, "tutorial");
   const ReplayResult tutorial =
       Replay(tutorialRoot, ReadAll(source / "tests/content_maps/tutorial_run.txt"), 1 << 30);
-  Report("tutorial", tutorial, memcpy);
+  Report("tutorial", tutorial);
 
   const fs::path demoRoot = FreshRoot(pack, "demo");
   std::ofstream(demoRoot / "debug.ini", std::ios::binary)
@@ -118,11 +132,10 @@ int main() {
          "[MapData]\r\nマップファイル=Demo_1-1\r\nX座標=2\r\nY座標=43\r\n"
          "[PlayerData]\r\nライフポイント=160\r\nマジックポイント=160\r\n";
   const ReplayResult demo = Replay(demoRoot, "", kDemoFrames);
-  Report("demo", demo, memcpy);
+  Report("demo", demo);
   bench_game::Print("memory_private_mb_after_1k_frames", demo.earlyMegabytes);
   bench_game::Print("memory_private_mb_after_100k_frames", demo.lateMegabytes);
   bench_game::Print("memory_peak_resident_mb", bench_game::PeakResidentMegabytes());
-  bench_game::Print("memcpy_us", memcpy * 1e6);
 
   std::error_code ignored;
   fs::remove_all(tutorialRoot, ignored);
