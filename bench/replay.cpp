@@ -4,7 +4,8 @@
 //   replay_demo_*       the demo play (debug.ini) for 100 000 frames
 // For each: frames per processor second, and how many times faster than real time that is (one
 // frame of real time is 16 ms). The demo run also prints the process's private memory after 1 000
-// frames and after 100 000 (a flat line means nothing grows), and its peak resident size. Each
+// frames and after 100 000 (a flat line means nothing grows), and its peak resident size; both
+// include the yardstick's two 1.2 MB buffers, which the game does not have. Each
 // run's frame also in 640 x 480 x 4 memcpy's (replay_*_frame_memcpy_eq): the copy is timed every
 // kYardstickEvery frames during the run itself, so that it sees the load the frames saw, and the
 // median of those is the unit (its own time is taken out of the run's). 150 x real time is

@@ -819,12 +819,17 @@ TEST_F(Compositor, CoveringCopiesOverALateClearReadAsAnEarlyClear) {
            1 + below(400), 0x010101u * (k + 1), below(4) == 0);
     }
     if (round % 2 == 1) {
-      // A keyed draw writes what is still owed; copies after it start from a written screen.
-      DrawImage(1, 1, sprite, 1);
-      for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x) expected[(1 + y) * kScreenWidth + 1 + x] = Marker(x, y);
-      }
+      // Keyed draws write what is still owed; copies after them start from a written screen.
+      const auto keyed = [&](int left, int top) {
+        DrawImage(left, top, sprite, 1);
+        for (int y = 0; y < 2; ++y) {
+          for (int x = 0; x < 3; ++x) expected[(top + y) * kScreenWidth + left + x] = Marker(x, y);
+        }
+      };
+      keyed(below(kScreenWidth - 3), below(kScreenHeight - 2));
       copy(below(kScreenWidth), below(kScreenHeight), 1 + below(200), 1 + below(200), 0x0A0B0C);
+      keyed(below(kScreenWidth - 3), below(kScreenHeight - 2));
+      copy(below(kScreenWidth), below(kScreenHeight), 1 + below(300), 1 + below(300), 0x0D0E0F);
     }
     const uint32_t* screen = platform::BackBufferPixels();
     for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
