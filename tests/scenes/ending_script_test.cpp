@@ -101,6 +101,9 @@ class EndingScriptTest : public SceneTest {
     player.posX = kStandX;
     player.posY = kStandY;
     saveState.playTimeMs = 3 * 3600 * 1000 + 25 * 60 * 1000;  // the run adds under a minute
+    // The save folds the stretch since playTimeBase into the total: start it now, or the ticks of
+    // tests run before this one in the same process land in the play time.
+    saveState.playTimeBase = GetTickCount();
     ASSERT_EQ(SaveGame(1), 1);
     highScores.bestRating = {5000, -1};
     ASSERT_EQ(WriteHighScores(), 1);
