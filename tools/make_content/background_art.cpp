@@ -69,6 +69,24 @@ void LightSpot(Canvas& c, double x, double y, double radius, Colour colour, doub
   WrappedNear(x, y, radius, [&](double dx, double dy) { Glow(c, x + dx, y + dy, radius, colour, strength); });
 }
 
+// Moss where water seeps down an old wall: a clump with a ragged, speckled edge that lets the
+// bricks show through, so it reads as growth on the wall and never as an opening in it.
+void MossPatch(Canvas& c, double x, double y, double rx, double ry, const Ramp& moss, uint32_t seed) {
+  const double reach = std::max(rx, ry) * 1.5;
+  for (int py = static_cast<int>(y - reach); py <= static_cast<int>(y + reach); ++py) {
+    for (int px = static_cast<int>(x - reach); px <= static_cast<int>(x + reach); ++px) {
+      const int wx = (px % kScreenW + kScreenW) % kScreenW, wy = (py % kScreenH + kScreenH) % kScreenH;
+      const double ragged = (WrapNoise(wx, wy, 20, seed) - 0.5) * 0.9;
+      const double d = std::hypot((px - x) / rx, (py - y) / ry) + ragged;
+      if (d >= 1.0) continue;
+      const double speckle = WrapNoise(wx, wy, 5, seed + 1);
+      if (speckle < 0.3 + d * 0.35) continue;
+      const Colour col = Mix(moss[1], moss[2], std::clamp(speckle * 1.4 - 0.4, 0.0, 1.0));
+      c.BlendWrapped(px, py, col, std::clamp((1.0 - d) * 1.6, 0.0, 0.55));
+    }
+  }
+}
+
 // Shapes painted into a repeating picture: drawn once per wrap offset.
 void WrappedPoly(Canvas& c, const std::vector<Vec>& points, const Ramp& r, Look look) {
   double reach = 0;
@@ -223,7 +241,8 @@ Canvas Ruins(const Theme& th) {
   Random r(th.seed);
   for (int k = 0; k < 5; ++k) {
     const double x = r.Range(0, kScreenW), y = r.Range(0, kScreenH);
-    WrappedBall(c, x, y, r.Range(20, 40), r.Range(16, 30), Pal("black"), {Shade::kFlat, true, false});
+    const double rx = r.Range(20, 40), ry = r.Range(16, 30);
+    MossPatch(c, x, y, rx * 1.3, ry * 1.2, Pal("leaf"), th.seed + 40 + k);
   }
   for (int k = 0; k < 12; ++k) {
     const double x = r.Range(0, kScreenW), y = r.Range(0, kScreenH);
