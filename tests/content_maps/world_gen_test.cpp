@@ -211,6 +211,33 @@ TEST_F(WorldGen, TheAlternativeLayoutAddsThePlansBoxesAndChangesNothingElse) {
   EXPECT_EQ(extraContents, (std::vector<int>{8, 9, 10}));
 }
 
+// A box is the reward of a nook or a room: no enemy of the world's plans starts on it or hangs
+// over it, hiding it and meeting the player who reaches for it.
+TEST_F(WorldGen, NoEnemyOfThePlansStartsOnOrOverABox) {
+  const auto plans = std::filesystem::path(ENGINE_SOURCE_DIR) / "content" / "world";
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(plans)) {
+    GeneratedArea area;
+    std::string error;
+    ASSERT_TRUE(GenerateArea(ReadSource(entry.path()), entry.path().filename().string(), &area, &error)) << error;
+    for (const GeneratedText& map : area.maps) {
+      const MapData data = Compile(map);
+      for (int e = 0; e < data.enemyCount; ++e) {
+        const PlacedEnemy& enemy = data.enemies[e];
+        for (int b = 0; b < data.boxCount; ++b) {
+          const MapBoxEntry& box = data.boxes[b];
+          EXPECT_FALSE(box.column >= enemy.column - 1 && box.column <= enemy.column + 2 && box.row >= enemy.row &&
+                       box.row <= enemy.row + 1)
+              << map.name << ": the enemy at (" << enemy.column << ", " << enemy.row << ") over the box at ("
+              << box.column << ", " << box.row << ")";
+        }
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100) << "the world's plans were not found under " << plans;
+}
+
 TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
   struct Case {
     const char* change;  // replaces the line that starts the same way

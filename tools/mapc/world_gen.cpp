@@ -758,6 +758,16 @@ class MapBuilder {
     });
   }
 
+  // An enemy at column c whose picture's top row is `top`, standing on or hanging over a box (or
+  // brushing it from the next column): it would hide the reward, and the player walking into the
+  // box meets the enemy first.
+  bool NearBox(int c, int top, int height) const {
+    const int bottom = top + std::max(height, 2) - 1;
+    return std::any_of(boxList_.begin(), boxList_.end(), [&](const Object& b) {
+      return b.column >= c - 1 && b.column <= c + 2 && b.row >= top && b.row <= bottom;
+    });
+  }
+
   void PlaceEnemies(int s) {
     const int floor = kStoreyFloors[s];
     if (!plan_.walkers.empty()) {
@@ -765,7 +775,8 @@ class MapBuilder {
         const EnemyKind e = plan_.walkers[seq_.Below(static_cast<int>(plan_.walkers.size()))];
         const int c = seq_.Between(12, kLastColumn - 14);
         bool room = At(c, floor) == '#' && At(c + 1, floor) == '#' && plain_.count({c, s}) == 0 &&
-                    plain_.count({c + 1, s}) == 0 && !NearDoor(c, s, false);
+                    plain_.count({c + 1, s}) == 0 && !NearDoor(c, s, false) &&
+                    !NearBox(c, floor - e.height, e.height);
         for (int r = floor - e.height; r < floor && room; ++r) room = Open(c, r) && Open(c + 1, r);
         if (!room || enemies_.size() >= kMaxEnemies) continue;
         enemies_.push_back({c, floor - e.height, e.slot, "walks"});
@@ -777,7 +788,7 @@ class MapBuilder {
         const EnemyKind e = plan_.flyers[seq_.Below(static_cast<int>(plan_.flyers.size()))];
         const int c = seq_.Between(14, kLastColumn - 14);
         const int r = kStoreyTop[s] + 1;
-        bool room = !NearDoor(c, s, true);
+        bool room = !NearDoor(c, s, true) && !NearBox(c, r, e.height);
         for (int dr = 0; dr < e.height && room; ++dr) room = Open(c, r + dr) && Open(c + 1, r + dr);
         if (!room || enemies_.size() >= kMaxEnemies) continue;
         enemies_.push_back({c, r, e.slot, "flies"});
