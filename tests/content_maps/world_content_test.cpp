@@ -666,6 +666,62 @@ TEST_P(WorldContent, ShopsSellCatalogueArticles) {
   EXPECT_GE(shops, 1);
 }
 
+// A thorough player who opens every box of the world and buys every good a shop sells once
+// ends exactly at the score screen's maxima: nothing short of them, nothing past them (past
+// them the screen would show "11 / 5"). Goods sold again and again are only consumables; an
+// upgrade among them would lift its level without end.
+TEST_P(WorldContent, EveryUpgradeAddsUpToItsMaximum) {
+  struct Upgrade {
+    int content;  // box content, and the shop's article code for the same effect
+    const char* name;
+    int start, step, maximum;
+  };
+  std::vector<Upgrade> upgrades = {
+      {13, "life-up", 128, 8, 432},        {14, "magic-up", 128, 8, 432},
+      {15, "magic recovery", 1, 1, 5},     {16, "defence", 1, 1, 5},
+      {17, "gatling", 1, 1, 10},           {18, "storm", 0, 1, 10},
+      {19, "wave", 0, 1, 10},              {20, "blast", 0, 1, 10},
+      {21, "create", 0, 1, 10},            {22, "magic sword", 0, 1, 10}};
+  for (int item = 23; item <= 32; ++item) upgrades.push_back({item, "upgrade item", 0, 1, 1});
+
+  std::map<int, int> gained;  // content -> how many times a player can have it
+  std::string faults;
+  for (const WorldMap& map : maps_) {
+    if (map.name.rfind("Demo_", 0) == 0) continue;  // the title's demo play, never the player's
+    for (int i = 0; i < map.data.boxCount; ++i) ++gained[map.data.boxes[i].contents];
+  }
+  std::map<int, int> codeOfSlot;  // a sold-out slot is shared by every shop that names it
+  for (const ScriptFile& script : scripts_) {
+    if (script.kind != ScriptKind::kShop) continue;
+    for (int article = 0; article < 4; ++article) {
+      const int code = ParseDecimal(script.lines[4 + 4 * article]);
+      const int slot = ParseDecimal(script.lines[6 + 4 * article]);
+      const bool upgrade = code >= 13 && code <= 32;
+      if (slot < 0) {
+        if (upgrade) faults += "\n  " + script.fileName + " sells article " + std::to_string(code) + " again and again";
+        continue;
+      }
+      const auto [it, fresh] = codeOfSlot.emplace(slot, code);
+      if (!fresh) {
+        if (it->second != code) {
+          faults += "\n  sold-out slot " + std::to_string(slot) + " is shared by articles " + std::to_string(it->second) +
+                    " and " + std::to_string(code) + ": buying one sells out the other";
+        }
+        continue;
+      }
+      if (upgrade) ++gained[code];
+    }
+  }
+  for (const Upgrade& u : upgrades) {
+    const int reached = u.start + u.step * gained[u.content];
+    if (reached != u.maximum) {
+      faults += "\n  " + std::string(u.name) + " (" + std::to_string(u.content) + "): " + std::to_string(gained[u.content]) +
+                " from boxes and once-only goods reach " + std::to_string(reached) + ", the top is " + std::to_string(u.maximum);
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << "a thorough player's upgrades:" << faults;
+}
+
 TEST_P(WorldContent, ObjectsStandWhereTheEngineCanUseThem) {
   for (const WorldMap& map : maps_) {
     const LoadedMap& loaded = loaded_.at(map.name);
