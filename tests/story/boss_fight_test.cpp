@@ -38,47 +38,30 @@ constexpr Levels AtTheHall(int labyrinth) {
 }
 constexpr Levels kAtTheWitch = AtTheHall(3);
 
-// A labyrinth's levels with every upgrade box of its generated maps opened: those maps all lie
-// before its boss room, and a thorough player opens them on the way.
-constexpr Levels WithBoxes(Levels levels, int lifeUps, int magicUps, int recovery, int defence,
-                           std::array<int, 5> shots, int sword) {
-  levels.lifeMax += 8 * lifeUps;
-  levels.magicMax += 8 * magicUps;
-  levels.magicRecoveryLevel += recovery;
-  levels.defenseLevel += defence;
-  for (int k = 0; k < 5; ++k) levels.shotLevel[k] += shots[k];
-  levels.magicSwordLevel += sword;
-  return levels;
-}
-// 蒼岩の迷宮's upgrade boxes: life-ups 4, magic-ups 4, gatling, wave, blast, defence, recovery.
+// 蒼岩の迷宮's generated maps, which all lie before its boss room: life-ups 4, magic-ups 4,
+// gatling, wave, blast. The recovery and defence are 漆黒の迷窟's shop goods (880 coins each),
+// paid for by the coins of はじまりの迷宮 and 蒼岩の迷宮 (about 2600 after the keys).
 constexpr Levels kAtTheTurtle = WithBoxes(AtTheHall(1), 4, 4, 1, 1, {1, 0, 1, 1, 0}, 0);
 // Nothing from 漆黒の迷窟 itself: the butterfly falls to the levels of the hall alone.
 constexpr Levels kAtTheButterfly = AtTheHall(2);
 // The optional areas follow one another from the hall: 石の回廊R, 幻想空間R, 地中神殿R,
 // 深淵の大地R. Each adds the upgrade boxes of its generated maps to the one before; the treasure
-// rooms behind the bosses and the shops are left out.
-constexpr Levels kAtTheWisp = WithBoxes(AtTheHall(0), 3, 3, 0, 0, {1, 1, 1, 1, 1}, 1);
-constexpr Levels kAtTheMushroomWitch = WithBoxes(kAtTheWisp, 2, 2, 1, 1, {0, 0, 0, 0, 0}, 0);
-constexpr Levels kAtTheCatBat = WithBoxes(kAtTheMushroomWitch, 3, 3, 1, 1, {1, 1, 1, 1, 1}, 1);
+// rooms behind the bosses are left out.
+constexpr Levels kAtTheWisp = StoneBoxes(AtTheHall(0));
+constexpr Levels kAtTheMushroomWitch = FantasyBoxes(kAtTheWisp);
+// The cat-bat takes more than the boxes give: the player also steps into 漆黒の迷窟 for its
+// shop's defence and recovery (880 coins each), paid for by the coins of はじまりの迷宮 and the
+// three optional areas (about 3900 after the keys).
+constexpr Levels kAtTheCatBat = WithBoxes(TempleBoxes(kAtTheMushroomWitch), 0, 0, 1, 1, {0, 0, 0, 0, 0}, 0);
 // The dragon, the last and hardest of the optional areas, with 9999 life to take by gatling and
-// sword alone. The optional areas' boxes on the levels of the hall (gatling 6, the sword 4, life
-// 272), even with the rooms behind their bosses and the shops of the surface, are not enough for
-// the bot: it takes the player who came back to the optional areas after the four labyrinths
-// (the levels before the seal), their generated maps' boxes in the order they are entered, and
-// the rooms behind the wisp, the mushroom witch and the cat-bat (a life-up and a magic-up each,
-// the drain ring, the lucky star, the gold card). Gatling 10, the sword 7, life 504.
-constexpr Levels WithTreasureRooms(Levels levels) {
-  levels = WithBoxes(levels, 3, 3, 0, 0, {0, 0, 0, 0, 0}, 0);
-  levels.items[DrainRing] = 1;
-  levels.items[LuckyStar] = 1;
-  levels.items[GoldCard] = 1;
-  return levels;
-}
-constexpr Levels kAtTheDragonHead = WithTreasureRooms(WithBoxes(
-    WithBoxes(WithBoxes(WithBoxes(kAtTheSeal, 3, 3, 0, 0, {1, 1, 1, 1, 1}, 1), 2, 2, 1, 1,
-                        {0, 0, 0, 0, 0}, 0),
-              3, 3, 1, 1, {1, 1, 1, 1, 1}, 1),
-    3, 3, 0, 0, {1, 1, 1, 1, 1}, 1));
+// sword alone. The optional areas' boxes on the levels of the hall, even with the rooms behind
+// their bosses and the shops of the surface, were not enough for the bot (tried with gatling 6,
+// the sword 4, life 272): it takes the player who came back to the optional areas after the four
+// labyrinths,
+// their generated maps' boxes in the order they are entered, and the rooms behind the wisp, the
+// mushroom witch and the cat-bat. Gatling 10, the sword 10, life 376, magic 392.
+constexpr Levels kAtTheDragonHead =
+    WithTreasureRooms(EarthBoxes(TempleBoxes(FantasyBoxes(StoneBoxes(kAfterTheLabyrinths)))));
 
 struct BossRow {
   const char* name;

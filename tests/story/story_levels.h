@@ -43,29 +43,78 @@ constexpr Levels kEndGame{432, 432, 5, 5, {10, 10, 10, 10, 10}, 10,
                                  AquaSapphire, WindEmerald, EarthDiamond}),
                           20, 2000, Beaten({0, 1, 2, 3, 4}), {1, 1, 1, 1, 1}};
 
-// Before the seal's rooms: a thorough player after the four labyrinths, every box of them
-// opened, with the four treasures and bosses 0-4 beaten. From the levels at the hall of four
-// doors (life and magic 184, recovery and defence 3, gatling 3, storm 2, wave 1, the sword 1):
-//   the labyrinths' generated maps: 蒼岩の迷宮 life-ups 4, magic-ups 4, gatling, wave, blast,
-//     defence, recovery; 漆黒の迷窟 life-ups 5, magic-ups 5, gatling, storm, create, defence,
-//     recovery, the eternal candle; 幻視の塔 life-ups 5, magic-ups 5, recovery, defence, gatling,
-//     wave twice, the sword, the jump-up, the reflect sword; 忘却の遺跡 life-ups 5, magic-ups 5,
-//     recovery, defence, storm, blast twice, create, the sword, gatling, break power, the holy
-//     cross;
+// A set with more boxes opened (or goods bought) on the way: life-ups, magic-ups, recovery and
+// defence levels, the five shots' levels and the sword's.
+constexpr Levels WithBoxes(Levels levels, int lifeUps, int magicUps, int recovery, int defence,
+                           std::array<int, 5> shots, int sword) {
+  levels.lifeMax += 8 * lifeUps;
+  levels.magicMax += 8 * magicUps;
+  levels.magicRecoveryLevel += recovery;
+  levels.defenseLevel += defence;
+  for (int k = 0; k < 5; ++k) levels.shotLevel[k] += shots[k];
+  levels.magicSwordLevel += sword;
+  return levels;
+}
+
+// The upgrade boxes of the optional areas' generated maps, which all lie before their bosses:
+// 石の回廊R life-ups 3, magic-ups 3, every shot and the sword; 幻想空間R life-ups 2, magic-ups 2,
+// blast, create, the sword; 地中神殿R life-ups 3, magic-ups 3, recovery, defence, every shot and
+// the sword; 深淵の大地R a magic-up, every shot and the sword.
+constexpr Levels StoneBoxes(Levels levels) { return WithBoxes(levels, 3, 3, 0, 0, {1, 1, 1, 1, 1}, 1); }
+constexpr Levels FantasyBoxes(Levels levels) { return WithBoxes(levels, 2, 2, 0, 0, {0, 0, 0, 1, 1}, 1); }
+constexpr Levels TempleBoxes(Levels levels) { return WithBoxes(levels, 3, 3, 1, 1, {1, 1, 1, 1, 1}, 1); }
+constexpr Levels EarthBoxes(Levels levels) { return WithBoxes(levels, 0, 1, 0, 0, {1, 1, 1, 1, 1}, 1); }
+
+// The rooms behind the wisp, the mushroom witch and the cat-bat: a life-up and a magic-up each,
+// the drain ring, the lucky star, the gold card.
+constexpr Levels WithTreasureRooms(Levels levels) {
+  levels = WithBoxes(levels, 3, 3, 0, 0, {0, 0, 0, 0, 0}, 0);
+  levels.items[DrainRing] = 1;
+  levels.items[LuckyStar] = 1;
+  levels.items[GoldCard] = 1;
+  return levels;
+}
+
+// After the four labyrinths: a thorough player, every box of them opened, with the four
+// treasures and bosses 0-4 beaten. From the levels at the hall of four doors (life and magic
+// 184, recovery and defence 3, gatling 3, storm 2, wave 1, the sword 1):
+//   the labyrinths' generated maps: 蒼岩の迷宮 life-ups 4, magic-ups 4, gatling, wave, blast;
+//     漆黒の迷窟 a magic-up, gatling, storm, blast, create twice, the sword, the eternal candle;
+//     幻視の塔 a magic-up, gatling, storm, wave twice, blast, create, the sword, the jump-up, the
+//     reflect sword; 忘却の遺跡 a magic-up, storm, blast twice, create twice, the sword, gatling,
+//     break power, the holy cross;
 //   their hand-made maps (the boss rooms, the treasure rooms, the ways to them): life-ups 7
 //     (Blue_1-3, Blue_2-9, Dark_1-2, Dark_1-5, Tower_3-1, Ruins_1-4, Ruins_5-1), magic-ups 5
-//     (Blue_1-4, Dark_1-1, Tower_3-1, Ruins_1-4, Ruins_5-1), the sword (Blue_1-5), storm
-//     (Blue_2-1), wave twice (Dark_1-2, Ruins_1-4), defence twice (Tower_1-1, Ruins_1-5),
-//     recovery (Ruins_5-5).
-// Life 184 + 8 x 26 = 392, magic 184 + 8 x 24 = 376, recovery 3 + 5 = 8 and defence 3 + 6 = 9
-// (past the 5 the score screen counts as the top: levels have no cap), gatling 7, storm 5, wave
-// 6, blast 3, create 2, the sword 4. No shop goods: the labyrinths' coins (about 7300) are left
-// in the purse.
-constexpr Levels kAtTheSeal{392, 376, 8, 9, {7, 5, 6, 3, 2}, 4,
-                            Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal,
-                                   HoverDash, SpeedUp, JumpUp, ReflectSword, BreakPower,
-                                   EternalCandle, HolyCross, FireRuby, AquaSapphire,
-                                   WindEmerald, EarthDiamond}),
-                            10, 500, Beaten({0, 1, 2, 3, 4}), {1, 1, 1, 1, 1}};
+//     (Blue_1-4, Dark_1-1, Tower_3-1, Ruins_1-4, Ruins_5-1), the sword twice (Blue_1-5,
+//     Ruins_1-5), storm (Blue_2-1), wave twice (Dark_1-2, Ruins_1-4), create (Ruins_5-5).
+// Boxes give life 184 + 8 x 11 = 272, magic 184 + 8 x 12 = 280, gatling 7, storm 6, wave 6,
+// blast 5, create 6, the sword 6, and about 12000 coins more than the keys cost: the player
+// buys every good sold once on the way (5210 coins), the surface's life-up, magic-up and storm
+// shot, the defence and recovery of 漆黒の迷窟, the life-up and wave shot of 幻視の塔,
+// the magic-up and blast shot of 忘却の遺跡. Life 288, magic 296, recovery and defence 4, storm
+// 7, wave 7, blast 6.
+constexpr Levels kAfterTheLabyrinths{288, 296, 4, 4, {7, 7, 7, 6, 6}, 6,
+                                     Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal,
+                                            HoverDash, SpeedUp, JumpUp, ReflectSword, BreakPower,
+                                            EternalCandle, HolyCross, FireRuby, AquaSapphire,
+                                            WindEmerald, EarthDiamond}),
+                                     10, 500, Beaten({0, 1, 2, 3, 4}), {1, 1, 1, 1, 1}};
+
+// Before the seal's rooms, the last part of the story: the thorough player has been through
+// the optional areas too (their generated maps in the order they are entered, the rooms behind
+// their bosses, and 深淵の大地R's rooms behind the dragon: Earth_1-4 and the vault Earth_1-6, a
+// life-up and a magic-up each), bosses 5-8 beaten. On the labyrinths' levels alone, even with
+// every good a shop sells once, the bot falls to the turtle's second form: recovery and defence
+// stop at 5, and the boxes that are left lie in the optional areas. Life 392, magic 408 (the world's maxima less
+// the seal's own boxes and はじまりの迷宮's two rooms left out at the hall), recovery and
+// defence 5, every shot and the sword 10, the ten upgrade items.
+constexpr Levels BeforeTheSeal() {
+  Levels levels =
+      WithBoxes(WithTreasureRooms(EarthBoxes(TempleBoxes(FantasyBoxes(StoneBoxes(kAfterTheLabyrinths))))), 2, 2,
+                0, 0, {0, 0, 0, 0, 0}, 0);
+  for (const int boss : {5, 6, 7, 8}) levels.bossDefeated[boss] = 1;
+  return levels;
+}
+constexpr Levels kAtTheSeal = BeforeTheSeal();
 
 }  // namespace story_test
