@@ -250,6 +250,72 @@ TEST_F(CompositorPaths, KeyedAndAdditiveRunsDrawLikeThePlainLoopsClippedAndMirro
   }
 }
 
+// Plain copies wait to be written while other draws come between them: a random play of
+// background pieces, solid and holed tiles (whole, regions, mirrored, across the edges), more
+// copies after the tiles, more than can wait, blended draws, shapes and clears that drop what
+// waits, must leave the screen the plain loops leave.
+TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
+  std::mt19937 random(31);
+  std::vector<uint32_t> wrapPixels(kScreenWidth * kScreenHeight);
+  for (uint32_t& p : wrapPixels) p = kOpaque | (random() & 0xFFFFFF);
+  const int wrap = StorePicture(kScreenWidth, kScreenHeight, wrapPixels);
+  // Columns 0-63 solid, 64-127 holed: rows with no run, one run or many.
+  std::vector<uint32_t> tilePixels(128 * 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      uint32_t& p = tilePixels[y * 128 + x];
+      p = kOpaque | (random() & 0xFFFFFF);
+      if (x >= 64 && (random() % 9 == 0 || y % 7 == 3)) p = kOpaque | 0x00FF00;
+      if (x >= 64 && random() % 13 == 0) p &= 0x00FFFFFF;
+    }
+  }
+  const int tiles = StorePicture(128, 64, tilePixels);
+  const int block = StorePicture(24, 16, std::vector<uint32_t>(24 * 16, kOpaque | 0x405060));
+  const int sprite = SpeckledPicture(37, 29, 6, &random);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectPathsAgree([&] {
+      std::mt19937 play(static_cast<unsigned>(round));
+      const auto below = [&play](int n) { return static_cast<int>(play() % n); };
+      SetBlendMode(kBlendOpaque, 255);
+      DrawRectangle(0, 0, kScreenWidth, kScreenHeight, 0xFFFFFF, 1);
+      FlipScreen();
+      ClearScreen();
+      for (int step = 0; step < 40; ++step) {
+        SetBlendMode(kBlendOpaque, 255);
+        const int roll = below(20);
+        if (roll < 3) {  // the background's pieces, scrolled
+          const int u = below(kScreenWidth), v = below(kScreenHeight);
+          DrawImageRegion(0, 0, u, v, kScreenWidth - u, kScreenHeight - v, wrap, 0, 0);
+          DrawImageRegion(kScreenWidth - u, 0, 0, v, u, kScreenHeight - v, wrap, 0, 0);
+          DrawImageRegion(0, kScreenHeight - v, u, 0, kScreenWidth - u, v, wrap, 0, 0);
+          DrawImageRegion(kScreenWidth - u, kScreenHeight - v, 0, 0, u, v, wrap, 0, 0);
+        } else if (roll < 13) {  // a tile, solid or holed, mirrored or not
+          DrawImageRegion(below(kScreenWidth + 64) - 32, below(kScreenHeight + 64) - 32,
+                          below(8) * 16, below(2) * 32, 32, 32, tiles, 1, below(2));
+        } else if (roll < 15) {  // a whole keyed picture
+          if (below(2) == 0) {
+            DrawImage(below(kScreenWidth + 40) - 20, below(kScreenHeight + 30) - 15, sprite, 1);
+          } else {
+            DrawImageMirrored(below(kScreenWidth + 40) - 20, below(kScreenHeight + 30) - 15,
+                              tiles, 1);
+          }
+        } else if (roll < 17) {  // a plain copy, drawn over the tiles
+          DrawImage(below(kScreenWidth) - 12, below(kScreenHeight) - 8, block, 0);
+        } else if (roll < 18) {  // blended: what waits is written first
+          SetBlendMode(kBlendAlpha, 128);
+          DrawImage(below(kScreenWidth) - 18, below(kScreenHeight) - 14, sprite, 1);
+        } else if (roll < 19) {
+          DrawRectangle(below(kScreenWidth), below(kScreenHeight), below(kScreenWidth),
+                        below(kScreenHeight), 0x0000FF, 1);
+        } else {
+          ClearScreen();
+        }
+      }
+    });
+  }
+}
+
 TEST_F(CompositorPaths, ChangingTheKeyAfterLoadingKeysTheNewColour) {
   const int picture =
       StorePicture(3, 1, {kOpaque | 0x00FF00, kOpaque | 0xFF00FF, kOpaque | 0x112233});
