@@ -103,8 +103,8 @@ int ShotReach(int kind, int level) {
 
 }  // namespace
 
-BossBot::BossBot(int bossIndex, std::vector<WayPoint> way)
-    : bossIndex_(bossIndex), way_(std::move(way)) {}
+BossBot::BossBot(int bossIndex, std::vector<WayPoint> way, bool climbs)
+    : bossIndex_(bossIndex), way_(std::move(way)), climbs_(climbs) {}
 
 platform::InputFrame BossBot::Next() {
   ++tick_;
@@ -698,7 +698,9 @@ int BossBot::Fight() {
   // A boss that keeps to its place (the dragon head glides only up and down): the way to a
   // place from which the shot meets it, over the ledges and one-way floors of the room, and no
   // step off that place once there.
-  const bool holdsStill = boss->pattern == 13;
+  // The shifting shadow rests 200 frames of its 250 wherever its last move left it: in a tall
+  // room the bot climbs to it the same way.
+  const bool holdsStill = boss->pattern == 13 || (climbs_ && boss->pattern == 24);
   // Low on life with no potion left: up to the room's fountain, if it has one, and back (against
   // a boss that keeps to its place, where the way back to a shooting place is found the same way).
   if (fountain_.row == 0 && fountain_.column == 0) fountain_ = FindFountain();

@@ -57,7 +57,9 @@ struct ClimbStep {
 
 class BossBot {
  public:
-  BossBot(int bossIndex, std::vector<WayPoint> way);
+  // `climbs`: against a boss that roams a tall room and rests between its moves, the bot climbs
+  // the room's ledges to a place from which its shot meets the boss while it rests.
+  BossBot(int bossIndex, std::vector<WayPoint> way, bool climbs = false);
   // The input of the next frame.
   platform::InputFrame Next();
   const FightResult& result() const { return result_; }
@@ -75,6 +77,7 @@ class BossBot {
 
   int bossIndex_;
   std::vector<WayPoint> way_;
+  bool climbs_;
   size_t wayIndex_ = 0;
   long tick_ = 0;
   long fightStart_ = -1;

@@ -63,6 +63,21 @@ constexpr Levels kAtTheCatBat = WithBoxes(TempleBoxes(kAtTheMushroomWitch), 0, 0
 constexpr Levels kAtTheDragonHead =
     WithTreasureRooms(EarthBoxes(TempleBoxes(FantasyBoxes(StoneBoxes(kAfterTheLabyrinths)))));
 
+// The shadow, for a player who leaves 忘却の遺跡 to the last of the four labyrinths: the levels
+// before the seal less what of the ruins a player may not have opened before the shadow. Out: the
+// ruins' hand-made maps' boxes (life-ups Ruins_1-4 and Ruins_5-1, magic-ups Ruins_1-4 and
+// Ruins_5-1, wave Ruins_1-4, defence Ruins_1-5, recovery Ruins_5-5), the fire ruby behind the
+// fire guardian and the shadow's own flag. Counted: the hall's levels, every box of the other
+// three labyrinths and the upgrade boxes of the ruins' generated maps. Life 376, magic 360,
+// recovery 7, defence 8, gatling 7, storm 5, wave 5, blast 3, create 2, the sword 4.
+constexpr Levels AtTheShadow() {
+  Levels levels = WithBoxes(kAtTheSeal, -2, -2, -1, -1, {0, 0, -1, 0, 0}, 0);
+  levels.items[FireRuby] = 0;
+  levels.bossDefeated[4] = 0;
+  return levels;
+}
+constexpr Levels kAtTheShadow = AtTheShadow();
+
 struct BossRow {
   const char* name;
   int bossIndex;
@@ -72,6 +87,7 @@ struct BossRow {
   int wallColumn0, wallRow0, wallColumn1, wallRow1;  // the cells the win clears
   uint32_t seed;
   long readLimit;              // the whole run, title and message included
+  bool climbs = false;         // the bot climbs the room to the boss's height
 };
 
 void PrintTo(const BossRow& row, std::ostream* out) { *out << row.name; }
@@ -84,6 +100,8 @@ const BossRow kBosses[] = {
     {"Butterfly", 2, {"Dark_1-1", 9, 43}, {}, &kAtTheButterfly, 64, 29, 64, 32, 2, 16000},
     // In by the corridor from the lectern's room, down into the hall.
     {"Witch", 3, {"Tower_3-1", 2, 13}, {{14, 44}}, &kAtTheWitch, 56, 38, 56, 42, 13, 16000},
+    // Up the dais and the walkways of the hall to wherever the shadow rests.
+    {"Shadow", 4, {"Ruins_5-1", 2, 13}, {{14, 43}}, &kAtTheShadow, 57, 41, 57, 44, 4, 20000, true},
     {"Wisp", 5, {"Stone_4-4", 9, 28}, {{24, 27}}, &kAtTheWisp, 59, 24, 59, 28, 5, 16000},
     {"MushroomWitch", 6, {"Fantasy_3-3", 20, 30}, {{14, 30}}, &kAtTheMushroomWitch, 34, 21, 34, 25, 6,
      16000},
@@ -110,7 +128,7 @@ const Enemy* LiveBoss(int bossIndex) {
 TEST_P(BossFight, FromASaveAtItsDoorTheBotBeatsItAndTheRoomOpens) {
   const BossRow& row = GetParam();
   WriteSave(row.save, *row.levels);
-  BossBot bot(row.bossIndex, row.way);
+  BossBot bot(row.bossIndex, row.way, row.climbs);
   Play(row.seed, row.readLimit, [&](long) { return bot.Next(); });
   const FightResult& result = bot.result();
   const Enemy* boss = LiveBoss(row.bossIndex);
