@@ -64,14 +64,15 @@ constexpr Levels kAtTheDragonHead =
     WithTreasureRooms(EarthBoxes(TempleBoxes(FantasyBoxes(StoneBoxes(kAfterTheLabyrinths)))));
 
 // The shadow, for a player who leaves 忘却の遺跡 to the last of the four labyrinths: the levels
-// before the seal less what of the ruins a player may not have opened before the shadow. Out: the
-// ruins' hand-made maps' boxes (life-ups Ruins_1-4 and Ruins_5-1, magic-ups Ruins_1-4 and
-// Ruins_5-1, wave Ruins_1-4, defence Ruins_1-5, recovery Ruins_5-5), the fire ruby behind the
-// fire guardian and the shadow's own flag. Counted: the hall's levels, every box of the other
-// three labyrinths and the upgrade boxes of the ruins' generated maps. Life 376, magic 360,
-// recovery 7, defence 8, gatling 7, storm 5, wave 5, blast 3, create 2, the sword 4.
+// after the labyrinths less what of the ruins a player may not have by the shadow. Out: the
+// ruins' hand-made maps' boxes (life-ups and magic-ups of Ruins_1-4 and Ruins_5-1, the wave of
+// Ruins_1-4, the sword of Ruins_1-5, the create of Ruins_5-5), the magic-up and blast shot of the
+// ruins' shop, the fire ruby behind the fire guardian and the shadow's own flag. Counted: the
+// hall's levels, every box and once-only good of the other three labyrinths and the upgrade boxes
+// of the ruins' generated maps. Life 272, magic 272, recovery and defence 4, gatling 7, storm 7,
+// wave 6, blast 5, create 5, the sword 5.
 constexpr Levels AtTheShadow() {
-  Levels levels = WithBoxes(kAtTheSeal, -2, -2, -1, -1, {0, 0, -1, 0, 0}, 0);
+  Levels levels = WithBoxes(kAfterTheLabyrinths, -2, -3, 0, 0, {0, 0, -1, -1, -1}, -1);
   levels.items[FireRuby] = 0;
   levels.bossDefeated[4] = 0;
   return levels;
