@@ -181,8 +181,11 @@ class WindowTest : public testing::Test {
     ASSERT_NE(display_, nullptr);
   }
 
+  // Bounded: `search --sync` waits for ever for a window that never appears (a game that died at
+  // start-up), and the test should then fail with the game's log, not hang until ctest kills it.
   std::string Xdotool(const std::string& args) const {
-    return Output("DISPLAY=" + displayName_ + " xdotool " + args + " 2>/dev/null");
+    return Output("DISPLAY=" + displayName_ + " timeout " + std::to_string(kStepTimeoutMs / 1000) +
+                  " xdotool " + args + " 2>/dev/null");
   }
   void Key(KeySym key, long heldMs) {
     const unsigned code = x_.KeysymToKeycode(display_, key);
