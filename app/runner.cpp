@@ -164,7 +164,10 @@ int RunWithOptions(const RunnerOptions& options) {
   SeedRandom(options.seedGiven ? options.seed : (options.headless ? 0 : SeedFromClock()));
   platform::RecordInputTo(options.record);
   platform::SetInputReadHook(OnInputRead);
-  platform::SetPresentHook(OnPresent);
+  // The hook reads every frame it is given, so it is set only when frames are dumped; a headless
+  // run then draws only the frames it dumps or captures.
+  platform::SetPresentHook(active.dumpEvery > 0 ? OnPresent : nullptr);
+  platform::DrawOnlyWhatIsSeen(options.headless && !options.drawEveryFrame);
   const int exitCode = RunGame();
   // The game ended by itself: the dumps show where it ended.
   if (!WriteFinalDumps()) return 1;

@@ -46,6 +46,7 @@ const char* RunnerUsage() {
          "  --dump-frame FILE        at the stop, write the last frame as PNG\n"
          "  --dump-every K DIR       write every K-th frame as DIR/NNNNNN.png\n"
          "  --dump-state-every K DIR write the state at every K-th input read\n"
+         "  --draw-every-frame       draw every frame, also those no dump looks at\n"
          "\n"
          "  --help                   this text\n"
          "  --version                the engine's version\n"
@@ -113,6 +114,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       ok = count(&options->dumpEvery) && value(&options->dumpEveryDir);
     } else if (arg == "--dump-state-every") {
       ok = count(&options->dumpStateEvery) && value(&options->dumpStateEveryDir);
+    } else if (arg == "--draw-every-frame") {
+      options->drawEveryFrame = true;
     } else if (arg == "--record") {
       ok = value(&options->record);
     } else {

@@ -24,6 +24,7 @@ struct RunnerOptions {
   long dumpStateEvery = 0;
   std::string dumpStateEveryDir;
   std::string record;
+  bool drawEveryFrame = false;  // headless: draw frames nobody looks at too (sanitized soaks)
 };
 
 // False with a one-line message for a bad command line.

@@ -3,7 +3,9 @@
 //                       maps, windows, the surface, home, a save and its continue
 //   replay_demo_*       the demo play (debug.ini) for 100 000 frames
 // For each: frames per processor second, and how many times faster than real time that is (one
-// frame of real time is 16 ms). The demo run also prints the process's private memory after 1 000
+// frame of real time is 16 ms), as the headless runner plays (drawing only the frames something
+// looks at, which in a replay without dumps is none) and with every frame drawn, as in a window
+// (replay_*_drawn_*). The demo run also prints the process's private memory after 1 000
 // frames and after 100 000 (a flat line means nothing grows), and its peak resident size; both
 // include the yardstick's two 1.2 MB buffers, which the game does not have. Each
 // run's frame also in 640 x 480 x 4 memcpy's (replay_*_frame_memcpy_eq): the copy is timed every
@@ -64,7 +66,7 @@ struct ReplayResult {
 };
 
 // Runs the game from start-up on the script until `frames` input reads (or the script's own end).
-ReplayResult Replay(const fs::path& root, const std::string& script, long frames) {
+ReplayResult Replay(const fs::path& root, const std::string& script, long frames, bool drawn) {
   ReplayResult result;
   std::vector<platform::InputLine> lines;
   std::string error;
@@ -76,6 +78,7 @@ ReplayResult Replay(const fs::path& root, const std::string& script, long frames
   platform::SetStartDirectory(root.string());
   platform::SetScriptedInput(std::move(lines));
   ResetAllState();
+  platform::DrawOnlyWhatIsSeen(!drawn);
   const long base = platform::InputReadCount();
   yardstick::Memcpy copy;
   platform::SetInputReadHook([&result, &copy, base, frames](long read) {
@@ -99,6 +102,7 @@ ReplayResult Replay(const fs::path& root, const std::string& script, long frames
   RunGame();
   result.seconds = bench_game::CpuSeconds() - t0 - result.yardstickSeconds;
   platform::SetInputReadHook(nullptr);
+  platform::DrawOnlyWhatIsSeen(false);
   return result;
 }
 
@@ -122,24 +126,29 @@ int main() {
   const fs::path pack = fs::absolute(bench_game::PackFolder());
   const fs::path source = fs::path(ENGINE_SOURCE_DIR);
 
-  const fs::path tutorialRoot = FreshRoot(pack, "tutorial");
-  const ReplayResult tutorial =
-      Replay(tutorialRoot, ReadAll(source / "tests/content_maps/tutorial_run.txt"), 1 << 30);
-  Report("tutorial", tutorial);
+  const std::string tutorialScript = ReadAll(source / "tests/content_maps/tutorial_run.txt");
+  // Every frame drawn first: the memory figures are then those of a game in a window, from a
+  // process that has done nothing else yet.
+  for (const bool drawn : {true, false}) {
+    const std::string suffix = drawn ? "_drawn" : "";
+    const fs::path tutorialRoot = FreshRoot(pack, "tutorial");
+    Report("tutorial" + suffix, Replay(tutorialRoot, tutorialScript, 1 << 30, drawn));
 
-  const fs::path demoRoot = FreshRoot(pack, "demo");
-  std::ofstream(demoRoot / "debug.ini", std::ios::binary)
-      << "[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
-         "[MapData]\r\nマップファイル=Demo_1-1\r\nX座標=2\r\nY座標=43\r\n"
-         "[PlayerData]\r\nライフポイント=160\r\nマジックポイント=160\r\n";
-  const ReplayResult demo = Replay(demoRoot, "", kDemoFrames);
-  Report("demo", demo);
-  bench_game::Print("memory_private_mb_after_1k_frames", demo.earlyMegabytes);
-  bench_game::Print("memory_private_mb_after_100k_frames", demo.lateMegabytes);
-  bench_game::Print("memory_peak_resident_mb", bench_game::PeakResidentMegabytes());
-
-  std::error_code ignored;
-  fs::remove_all(tutorialRoot, ignored);
-  fs::remove_all(demoRoot, ignored);
+    const fs::path demoRoot = FreshRoot(pack, "demo");
+    std::ofstream(demoRoot / "debug.ini", std::ios::binary)
+        << "[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
+           "[MapData]\r\nマップファイル=Demo_1-1\r\nX座標=2\r\nY座標=43\r\n"
+           "[PlayerData]\r\nライフポイント=160\r\nマジックポイント=160\r\n";
+    const ReplayResult demo = Replay(demoRoot, "", kDemoFrames, drawn);
+    Report("demo" + suffix, demo);
+    if (drawn) {
+      bench_game::Print("memory_private_mb_after_1k_frames", demo.earlyMegabytes);
+      bench_game::Print("memory_private_mb_after_100k_frames", demo.lateMegabytes);
+      bench_game::Print("memory_peak_resident_mb", bench_game::PeakResidentMegabytes());
+    }
+    std::error_code ignored;
+    fs::remove_all(tutorialRoot, ignored);
+    fs::remove_all(demoRoot, ignored);
+  }
   return 0;
 }

@@ -116,6 +116,15 @@ void TakeCoveredFromPendingClear(int64_t left, int64_t top, int64_t right, int64
   }
 }
 
+// The whole back buffer owes its black, and copies not yet written lie under it unseen.
+void OweWholeClear() {
+  screens.deferredCount = 0;
+  std::fill(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), int16_t{0});
+  std::fill(std::begin(screens.pendingRight), std::end(screens.pendingRight),
+            static_cast<int16_t>(kScreenWidth));
+  screens.pendingRows = kScreenHeight;
+}
+
 void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
 #if defined(__SSE2__)
   CopyPixelsSse2<false>(dst, src, count);
@@ -321,6 +330,7 @@ void FillSpan(uint32_t* dst, int count, uint32_t colour) {
 }
 
 uint32_t* MutableBackBuffer() {
+  SettleBackBufferDraws();
   KeepPresentedFrame();
   WritePendingClear();
   WriteDeferredCopies();
@@ -328,6 +338,7 @@ uint32_t* MutableBackBuffer() {
 }
 
 uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  SettleBackBufferDraws();
   KeepPresentedFrame();
   TakeCoveredFromPendingClear(left, top, right, bottom);
   WriteDeferredCopies();
@@ -336,6 +347,7 @@ uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t b
 
 void DeferCopy(const uint32_t* src, int64_t pitch, int64_t left, int64_t top, int64_t right,
                int64_t bottom) {
+  SettleBackBufferDraws();
   KeepPresentedFrame();
   TakeCoveredFromPendingClear(left, top, right, bottom);
   if (screens.deferredCount == kMostDeferredCopies) WriteDeferredCopies();
@@ -348,25 +360,75 @@ void DeferCopy(const uint32_t* src, int64_t pitch, int64_t left, int64_t top, in
   copy.bottom = static_cast<int>(bottom);
 }
 
-void SettleBackBuffer() { WriteDeferredCopies(); }
+void SettleBackBuffer() {
+  SettleRecordedDraws();
+  WriteDeferredCopies();
+}
 
 const uint32_t* BackBufferPixels() {
+  SettleBackBufferDraws();
   WritePendingClear();
   WriteDeferredCopies();
   return screens.back;
 }
 
 void MarkBackBufferPresented() {
-  WritePendingClear();
-  WriteDeferredCopies();
+  ForgetShownFrameDraws();
+  // A recorded frame stays black-and-owed until something looks at it.
+  if (!BackBufferIsRecorded()) {
+    WritePendingClear();
+    WriteDeferredCopies();
+  }
   screens.backIsPresented = true;
 }
 
 const uint32_t* PresentedPixels() {
+  SettlePresentedDraws();
   return screens.backIsPresented ? screens.back : screens.presented;
 }
 
+bool BackBufferIsPresented() { return screens.backIsPresented; }
+
+void DrawRecordedOntoBack(void (*play)()) {
+  const bool shown = screens.backIsPresented;
+  screens.backIsPresented = false;  // the draws complete the shown frame, not a new one
+  play();
+  if (shown) {
+    WritePendingClear();
+    WriteDeferredCopies();
+    screens.backIsPresented = true;
+  }
+}
+
+void DrawRecordedOntoPresented(void (*play)()) {
+  // Only a clear hands the shown frame over, so the back buffer is not the shown one here.
+  struct {
+    int pendingRows;
+    int16_t pendingLeft[kScreenHeight];
+    int16_t pendingRight[kScreenHeight];
+    DeferredCopy deferred[kMostDeferredCopies];
+    int deferredCount;
+  } saved;
+  std::swap(screens.back, screens.presented);
+  saved.pendingRows = screens.pendingRows;
+  std::copy(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), saved.pendingLeft);
+  std::copy(std::begin(screens.pendingRight), std::end(screens.pendingRight), saved.pendingRight);
+  std::copy(std::begin(screens.deferred), std::end(screens.deferred), saved.deferred);
+  saved.deferredCount = screens.deferredCount;
+  OweWholeClear();
+  play();
+  WritePendingClear();
+  WriteDeferredCopies();
+  std::swap(screens.back, screens.presented);
+  screens.pendingRows = saved.pendingRows;
+  std::copy(std::begin(saved.pendingLeft), std::end(saved.pendingLeft), screens.pendingLeft);
+  std::copy(std::begin(saved.pendingRight), std::end(saved.pendingRight), screens.pendingRight);
+  std::copy(std::begin(saved.deferred), std::end(saved.deferred), screens.deferred);
+  screens.deferredCount = saved.deferredCount;
+}
+
 void ForgetPresentedFrame() {
+  ForgetShownFrameDraws();
   screens.backIsPresented = false;
   std::fill(screens.presented, screens.presented + kScreenPixels, 0u);
 }
@@ -435,18 +497,17 @@ void SetDrawTargetBack() {}  // the back buffer is the only target
 
 void ClearScreen() {
   platform::Screens& screens = platform::screens;
-  if (screens.backIsPresented) {
+  const bool handedOver = screens.backIsPresented;
+  if (handedOver) {
     std::swap(screens.back, screens.presented);
     screens.backIsPresented = false;
   }
-  screens.deferredCount = 0;  // copies nobody saw, now under the black
-  std::fill(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), int16_t{0});
-  std::fill(std::begin(screens.pendingRight), std::end(screens.pendingRight),
-            static_cast<int16_t>(kScreenWidth));
-  screens.pendingRows = kScreenHeight;
+  platform::OweWholeClear();
+  platform::RecordDrawsFromClear(handedOver);
 }
 
 void SetBlendMode(int mode, int value) {
+  platform::RecordSetting(platform::DrawKind::kBlendMode, {mode, value});
   const bool known = mode == kBlendAlpha || mode == kBlendAdd || mode == kBlendSubtract;
   compositor.blend.mode = known ? mode : kBlendOpaque;
   compositor.blend.value = std::clamp(value, 0, 255);
@@ -456,11 +517,15 @@ uint32_t RgbColor(int r, int g, int b) {
   return platform::Pack(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
 
-void SetTransparentColor(int r, int g, int b) { compositor.blend.keyRgb = RgbColor(r, g, b); }
+void SetTransparentColor(int r, int g, int b) {
+  platform::RecordSetting(platform::DrawKind::kTransparentColor, {r, g, b});
+  compositor.blend.keyRgb = RgbColor(r, g, b);
+}
 
 int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   platform::Image* target = platform::FindImage(image);
   if (!target) return -1;
+  platform::SettleRecordedDraws();  // the picture changes under any draw still owed
   const int64_t left = std::max(x1, 0);
   const int64_t top = std::max(y1, 0);
   const int64_t right = std::min<int64_t>({x2, kScreenWidth, int64_t{x1} + target->width});

@@ -380,6 +380,7 @@ using platform::FindImage;
 using platform::Image;
 
 void DrawImage(int x, int y, int image, int transparent) {
+  if (platform::RecordDraw(platform::DrawKind::kImage, {x, y, image, transparent})) return;
   if (const Image* picture = FindImage(image)) {
     platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, 0, 0,
                            picture->width, picture->height, transparent != 0, false, true);
@@ -387,6 +388,7 @@ void DrawImage(int x, int y, int image, int transparent) {
 }
 
 void DrawImageMirrored(int x, int y, int image, int transparent) {
+  if (platform::RecordDraw(platform::DrawKind::kMirrored, {x, y, image, transparent})) return;
   if (const Image* picture = FindImage(image)) {
     platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, 0, 0,
                            picture->width, picture->height, transparent != 0, true, true);
@@ -395,6 +397,10 @@ void DrawImageMirrored(int x, int y, int image, int transparent) {
 
 void DrawImageRegion(int x, int y, int srcX, int srcY, int width, int height, int image,
                      int transparent, int mirrored) {
+  if (platform::RecordDraw(platform::DrawKind::kRegion,
+                           {x, y, srcX, srcY, width, height, image, transparent, mirrored})) {
+    return;
+  }
   if (const Image* picture = FindImage(image)) {
     platform::DrawRegionOf(*picture, platform::RunsFor(image, transparent != 0), x, y, srcX, srcY,
                            width, height, transparent != 0, mirrored != 0, true);
@@ -402,6 +408,9 @@ void DrawImageRegion(int x, int y, int srcX, int srcY, int width, int height, in
 }
 
 void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent) {
+  if (platform::RecordDraw(platform::DrawKind::kStretched, {x1, y1, x2, y2, image, transparent})) {
+    return;
+  }
   if (const Image* picture = FindImage(image)) {
     platform::DrawStretchedOf(*picture, platform::RunsFor(image, transparent != 0), x1, y1, x2,
                               y2, transparent != 0);
@@ -410,6 +419,11 @@ void DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transpare
 
 void DrawImageRotated(int centreX, int centreY, double scale, double angle, int image,
                       int transparent, int mirrored) {
+  if (platform::RecordDraw(platform::DrawKind::kRotated,
+                           {centreX, centreY, image, transparent, mirrored}, 0, 0, nullptr, scale,
+                           angle)) {
+    return;
+  }
   if (const Image* picture = FindImage(image)) {
     platform::DrawRotatedOf(*picture, platform::RunsFor(image, transparent != 0), centreX,
                             centreY, scale, angle, transparent != 0, mirrored != 0);
@@ -418,6 +432,7 @@ void DrawImageRotated(int centreX, int centreY, double scale, double angle, int 
 
 void DrawImageFile(int x, int y, const char* path, int transparent) {
   if (!path) return;
+  platform::SettleBackBufferDraws();  // the file is read now: the draws before it come first
   Image picture;
   if (!platform::DecodePictureFile(platform::ResolveGamePath(path), &picture)) return;
   platform::DrawRegionOf(picture, nullptr, x, y, 0, 0, picture.width, picture.height,

@@ -230,6 +230,9 @@ void FillTriangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, in
 }  // namespace platform
 
 void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
+  if (platform::RecordDraw(platform::DrawKind::kRectangle, {x1, y1, x2, y2, filled}, colour)) {
+    return;
+  }
   using platform::Block;
   if (x2 <= x1 || y2 <= y1) return;
   const int64_t left = x1, top = y1, right = x2, bottom = y2;
@@ -247,6 +250,7 @@ void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t colour, int filled) 
 }
 
 void DrawCircleShape(int x, int y, int radius, uint32_t colour, int filled) {
+  if (platform::RecordDraw(platform::DrawKind::kCircle, {x, y, radius, filled}, colour)) return;
   using platform::kScreenHeight;
   using platform::kScreenWidth;
   using platform::MirroredSpans;
@@ -278,6 +282,10 @@ void DrawCircleShape(int x, int y, int radius, uint32_t colour, int filled) {
 
 void DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour,
                        int filled) {
+  if (platform::RecordDraw(platform::DrawKind::kTriangle, {x1, y1, x2, y2, x3, y3, filled},
+                           colour)) {
+    return;
+  }
   if (filled) {
     platform::FillTriangle(x1, y1, x2, y2, x3, y3, colour);
     return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,53 @@ void FindMaskRuns(const uint8_t* mask, int width, int height, int pitch,
                   std::vector<MaskRun>* out);
 // Draws exactly what DrawMask draws for the mask the runs were found in.
 void DrawMaskRuns(int x, int y, const std::vector<MaskRun>& runs, uint32_t colour);
+
+// ---- draws put off until something looks (draw_record.cpp) ------------------------------------
+// While on (DrawOnlyWhatIsSeen), each frame's draws are recorded from its clear and made only
+// when something reads the frame or a picture they use is about to change or go.
+enum class DrawKind : uint8_t {
+  kImage,
+  kMirrored,
+  kRegion,
+  kStretched,
+  kRotated,
+  kRectangle,
+  kCircle,
+  kTriangle,
+  kText,
+  kBlendMode,
+  kTransparentColor,
+  kFontName,
+  kTextSize,
+  kTextThickness,
+};
+// The kit's draw calls ask first: true when the draw was recorded and must not be made now.
+bool RecordDraw(DrawKind kind, std::initializer_list<int> values, uint32_t colour = 0,
+                uint32_t edge = 0, const char* text = nullptr, double scale = 0.0,
+                double angle = 0.0);
+// The settings calls take effect at once and are also recorded, so that a frame's draws are
+// made under the settings each had.
+void RecordSetting(DrawKind kind, std::initializer_list<int> values, const char* text = nullptr);
+void RecordDrawsFromClear(bool handedOver);  // the clear; handedOver: the shown frame moved
+void SettleBackBufferDraws();   // makes the back buffer's owed draws
+void SettlePresentedDraws();    // makes the shown frame's owed draws
+void SettleRecordedDraws();     // both: before a picture changes or goes
+// The shown frame's buffer no longer holds the frame they draw (a present, a forgotten frame).
+void ForgetShownFrameDraws();
+bool BackBufferIsRecorded();  // its draws since the clear are owed
+// The compositor's side: makes the draws `play` makes on the back buffer as it stands after its
+// clear, or on the shown frame's buffer (which then is the back buffer for the while).
+bool BackBufferIsPresented();
+void DrawRecordedOntoBack(void (*play)());
+void DrawRecordedOntoPresented(void (*play)());
+
+// ---- text settings (text.cpp) -------------------------------------------------------------------
+struct TextStyle {
+  std::string face;
+  int size = 0;
+  int thickness = 0;
+};
+TextStyle CurrentTextStyle();
 
 // ---- sound (sound.cpp) --------------------------------------------------------------------------
 // Without a device (headless, or none found) sounds load and "play" silently on the kit clock.

@@ -117,6 +117,8 @@ int PlatformInit() {
 
 int PlatformEnd() {
   if (!kit.initialised) return 0;
+  // The last frames are made while their pictures and fonts are still there.
+  platform::SettleRecordedDraws();
   platform::FlushInputRecording();
   platform::SoundShutdown();
   platform::TextShutdown();

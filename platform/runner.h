@@ -102,7 +102,11 @@ void SetInputReadHook(std::function<void(long readNumber)> hook);
 long InputReadCount();  // reads completed so far
 // Called after every FlipScreen with its 1-based number and the presented frame.
 void SetPresentHook(std::function<void(long presentNumber, const uint32_t* pixels)> hook);
-const uint32_t* LastPresentedFrame();  // 640 x 480, 0xXXRRGGBB; black before the first
+const uint32_t* LastPresentedFrame();
+// Headless, the draws of a frame are then made only if something looks at the frame (its
+// pixels, a capture of the screen); a frame nobody sees costs no drawing. Every frame looked at
+// has the same pixels as with every frame drawn. Off by default; turning it off makes what is owed.
+void DrawOnlyWhatIsSeen(bool on);  // 640 x 480, 0xXXRRGGBB; black before the first
 const uint32_t* BackBufferPixels();
 
 // Writes every frame's input as a script when the kit ends (also in a window).

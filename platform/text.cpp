@@ -216,6 +216,8 @@ void TextShutdown() {
   textState.ttfStarted = false;
 }
 
+TextStyle CurrentTextStyle() { return {textState.faceName, textState.size, textState.thickness}; }
+
 }  // namespace platform
 
 // GCC says it builds with ASan by a macro, clang by __has_feature.
@@ -239,6 +241,7 @@ extern "C" const char* __lsan_default_suppressions() {
 
 void SetFontName(const char* face) {
   const std::string name = face != nullptr ? face : "";
+  platform::RecordSetting(platform::DrawKind::kFontName, {}, name.c_str());
   if (name == platform::textState.faceName) return;
   platform::textState.faceName = name;
   platform::textState.file.reset();
@@ -247,6 +250,7 @@ void SetFontName(const char* face) {
 }
 
 void SetTextSize(int size) {
+  platform::RecordSetting(platform::DrawKind::kTextSize, {size});
   const int clamped = std::clamp(size, 1, platform::kMaxTextSize);
   if (clamped == platform::textState.size) return;
   platform::textState.size = clamped;
@@ -254,6 +258,7 @@ void SetTextSize(int size) {
 }
 
 void SetTextThickness(int thickness) {
+  platform::RecordSetting(platform::DrawKind::kTextThickness, {thickness});
   if (thickness == platform::textState.thickness) return;
   platform::textState.thickness = thickness;
   platform::CloseFont();
@@ -261,6 +266,7 @@ void SetTextThickness(int thickness) {
 
 void DrawTextString(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour) {
   if (text == nullptr || text[0] == '\0') return;
+  if (platform::RecordDraw(platform::DrawKind::kText, {x, y}, colour, edgeColour, text)) return;
   TTF_Font* font = platform::CurrentFont();
   if (font == nullptr) return;
   platform::TextMask& mask = platform::CachedMask(font, text);

@@ -76,6 +76,24 @@ TEST_F(HeadlessRun, SameInputsGiveIdenticalDumpsAndFrames) {
   EXPECT_FALSE(fs::exists(dir_ / "a" / "states" / "000080.json")) << "the run stopped at 60";
 }
 
+TEST_F(HeadlessRun, FramesNobodyLooksAtChangeNoFrameThatIsLookedAt) {
+  for (const char* frames : {"1", "37", "60"}) {
+    for (const char* draw : {"", " --draw-every-frame"}) {
+      const fs::path out = dir_ / (std::string(frames) + (*draw ? "all" : "seen"));
+      fs::create_directories(out);
+      ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --frames " + frames +
+                    " --dump-state " + (out / "state.json").string() + " --dump-frame " +
+                    (out / "frame.png").string() + draw),
+                0)
+          << ReadAll(dir_ / "stdout.txt");
+    }
+    const fs::path seen = dir_ / (std::string(frames) + "seen");
+    const fs::path all = dir_ / (std::string(frames) + "all");
+    EXPECT_EQ(ReadAll(seen / "frame.png"), ReadAll(all / "frame.png")) << "frame " << frames;
+    EXPECT_EQ(ReadAll(seen / "state.json"), ReadAll(all / "state.json")) << "frame " << frames;
+  }
+}
+
 TEST_F(HeadlessRun, StateAtReadKMatchesAStopAfterKMinusOneFrames) {
   ASSERT_EQ(Run("--frames 30 --dump-state-every 15 " + (dir_ / "every").string()), 0);
   ASSERT_EQ(Run("--frames 14 --dump-state " + (dir_ / "stop14.json").string()), 0);

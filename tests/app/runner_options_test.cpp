@@ -12,7 +12,8 @@ TEST(RunnerOptions, ReadsEveryOption) {
   ASSERT_TRUE(ParseRunnerOptions({"--headless", "--root", "r", "--input", "in.txt", "--seed",
                                   "4294967295", "--frames", "600", "--dump-state", "s.json",
                                   "--dump-frame", "f.png", "--dump-every", "10", "frames",
-                                  "--dump-state-every", "5", "states", "--record", "rec.txt"},
+                                  "--dump-state-every", "5", "states", "--record", "rec.txt",
+                                  "--draw-every-frame"},
                                  &o, &error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -28,6 +29,7 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_EQ(o.dumpStateEvery, 5);
   EXPECT_EQ(o.dumpStateEveryDir, "states");
   EXPECT_EQ(o.record, "rec.txt");
+  EXPECT_TRUE(o.drawEveryFrame);
 }
 
 TEST(RunnerOptions, ReadsTheWindowOptionsHelpAndVersion) {
@@ -94,7 +96,7 @@ TEST(RunnerOptions, UsageListsEveryOptionAndTheControls) {
   const std::string usage = RunnerUsage();
   for (const char* item :
        {"--headless", "--root", "--input", "--seed", "--frames", "--dump-state", "--dump-frame",
-        "--dump-every", "--dump-state-every", "--record", "--scale", "--integer-scale", "--help",
+        "--dump-every", "--dump-state-every", "--draw-every-frame", "--record", "--scale", "--integer-scale", "--help",
         "--version", "Alt+Enter", "F11", "F12", "Esc", "Z X C A S D Q W Space Enter"}) {
     EXPECT_NE(usage.find(item), std::string::npos) << item;
   }

@@ -64,10 +64,12 @@ class TutorialRun : public ::testing::Test {
     CompileContent();
     ResetAllState();
     platform::UseHeadlessBackend(true);
+    platform::DrawOnlyWhatIsSeen(true);  // the run reads the game's state, never its frames
     platform::SetStartDirectory(root_.string());
   }
 
   void TearDown() override {
+    platform::DrawOnlyWhatIsSeen(false);
     platform::SetInputReadHook(nullptr);
     platform::SetScriptedInput({});
     ResetAllState();

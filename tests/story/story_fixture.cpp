@@ -74,10 +74,12 @@ void StoryRun::SetUp() {
   CompileContent(root_);
   ResetAllState();
   platform::UseHeadlessBackend(true);
+  platform::DrawOnlyWhatIsSeen(true);  // the rows read the game's state, never its frames
   platform::SetStartDirectory(root_.string());
 }
 
 void StoryRun::TearDown() {
+  platform::DrawOnlyWhatIsSeen(false);
   platform::SetInputReadHook(nullptr);
   platform::SetScriptedInput({});
   ResetAllState();
