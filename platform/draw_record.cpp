@@ -186,6 +186,10 @@ bool RecordDraw(DrawKind kind, std::initializer_list<int> values, uint32_t colou
 
 void RecordSetting(DrawKind kind, std::initializer_list<int> values, const char* text) {
   if (!recorder.back.pending || recorder.playing) return;
+  if (recorder.back.ops.size() >= kMostRecordedOps) {  // a loop that only changes settings
+    SettleBackBufferDraws();
+    return;
+  }
   Op op;
   op.kind = kind;
   int i = 0;
