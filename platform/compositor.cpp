@@ -56,20 +56,25 @@ struct DeferredCopy {
 };
 constexpr int kMostDeferredCopies = 8;
 
-struct Screens {
-  uint32_t first[kScreenWidth * kScreenHeight] = {};
-  uint32_t second[kScreenWidth * kScreenHeight] = {};
-  uint32_t* back = first;
-  uint32_t* presented = second;
-  bool backIsPresented = false;  // the last present showed the back buffer as it is now
-  // Rows of the back buffer that are black in part or whole, but not yet written so; in each,
-  // the columns [pendingLeft, pendingRight) (none where left >= right, and then not counted).
+// What the back buffer owes and has not written yet.
+struct OwedWrites {
+  // Rows that are black in part or whole, but not yet written so; in each, the columns
+  // [pendingLeft, pendingRight) (none where left >= right, and then not counted).
   int pendingRows = 0;
   int16_t pendingLeft[kScreenHeight] = {};
   int16_t pendingRight[kScreenHeight] = {};
   // Covering copies of stored pictures not yet written, in the order drawn (see DeferCopy).
   DeferredCopy deferred[kMostDeferredCopies];
   int deferredCount = 0;
+};
+
+struct Screens {
+  uint32_t first[kScreenWidth * kScreenHeight] = {};
+  uint32_t second[kScreenWidth * kScreenHeight] = {};
+  uint32_t* back = first;
+  uint32_t* presented = second;
+  bool backIsPresented = false;  // the last present showed the back buffer as it is now
+  OwedWrites owed;
 };
 
 Screens screens;
@@ -82,26 +87,26 @@ void KeepPresentedFrame() {
 }
 
 void WritePendingClear() {
-  if (screens.pendingRows == 0) return;
+  if (screens.owed.pendingRows == 0) return;
   for (int y = 0; y < kScreenHeight; ++y) {
-    const int left = screens.pendingLeft[y], right = screens.pendingRight[y];
+    const int left = screens.owed.pendingLeft[y], right = screens.owed.pendingRight[y];
     if (left < right) {
       uint32_t* row = screens.back + y * kScreenWidth;
       std::fill(row + left, row + right, 0u);
-      screens.pendingLeft[y] = screens.pendingRight[y];
+      screens.owed.pendingLeft[y] = screens.owed.pendingRight[y];
     }
   }
-  screens.pendingRows = 0;
+  screens.owed.pendingRows = 0;
 }
 
 // The rectangle [left, right) x [top, bottom), which the caller is about to draw over entirely,
 // needs no clear of its own. A row whose owed columns it splits in two has the left part
 // written now; an edge it cuts off just shrinks what the row owes.
 void TakeCoveredFromPendingClear(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  if (screens.pendingRows == 0) return;
+  if (screens.owed.pendingRows == 0) return;
   for (int64_t y = top; y < bottom; ++y) {
-    int16_t& owedLeft = screens.pendingLeft[y];
-    int16_t& owedRight = screens.pendingRight[y];
+    int16_t& owedLeft = screens.owed.pendingLeft[y];
+    int16_t& owedRight = screens.owed.pendingRight[y];
     if (owedLeft >= owedRight || right <= owedLeft || left >= owedRight) continue;
     if (left <= owedLeft) {
       owedLeft = static_cast<int16_t>(std::min<int64_t>(right, owedRight));
@@ -112,17 +117,17 @@ void TakeCoveredFromPendingClear(int64_t left, int64_t top, int64_t right, int64
       std::fill(row + owedLeft, row + left, 0u);
       owedLeft = static_cast<int16_t>(right);
     }
-    if (owedLeft >= owedRight) screens.pendingRows -= 1;
+    if (owedLeft >= owedRight) screens.owed.pendingRows -= 1;
   }
 }
 
 // The whole back buffer owes its black, and copies not yet written lie under it unseen.
 void OweWholeClear() {
-  screens.deferredCount = 0;
-  std::fill(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), int16_t{0});
-  std::fill(std::begin(screens.pendingRight), std::end(screens.pendingRight),
+  screens.owed.deferredCount = 0;
+  std::fill(std::begin(screens.owed.pendingLeft), std::end(screens.owed.pendingLeft), int16_t{0});
+  std::fill(std::begin(screens.owed.pendingRight), std::end(screens.owed.pendingRight),
             static_cast<int16_t>(kScreenWidth));
-  screens.pendingRows = kScreenHeight;
+  screens.owed.pendingRows = kScreenHeight;
 }
 
 void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
@@ -137,18 +142,18 @@ void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
 // and the sources are read and written front to back once, where the copies one by one would
 // stream the screen once per copy (the scrolling background's pieces are narrow columns).
 void WriteDeferredCopies() {
-  const int count = screens.deferredCount;
+  const int count = screens.owed.deferredCount;
   if (count == 0) return;
-  screens.deferredCount = 0;
+  screens.owed.deferredCount = 0;
   int top = kScreenHeight, bottom = 0;
   for (int i = 0; i < count; ++i) {
-    top = std::min(top, screens.deferred[i].top);
-    bottom = std::max(bottom, screens.deferred[i].bottom);
+    top = std::min(top, screens.owed.deferred[i].top);
+    bottom = std::max(bottom, screens.owed.deferred[i].bottom);
   }
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = screens.back + y * kScreenWidth;
     for (int i = 0; i < count; ++i) {
-      const DeferredCopy& copy = screens.deferred[i];
+      const DeferredCopy& copy = screens.owed.deferred[i];
       if (y < copy.top || y >= copy.bottom) continue;
       CopyRow(row + copy.left, copy.src + (y - copy.top) * copy.pitch, copy.right - copy.left);
     }
@@ -350,8 +355,8 @@ void DeferCopy(const uint32_t* src, int64_t pitch, int64_t left, int64_t top, in
   SettleBackBufferDraws();
   KeepPresentedFrame();
   TakeCoveredFromPendingClear(left, top, right, bottom);
-  if (screens.deferredCount == kMostDeferredCopies) WriteDeferredCopies();
-  DeferredCopy& copy = screens.deferred[screens.deferredCount++];
+  if (screens.owed.deferredCount == kMostDeferredCopies) WriteDeferredCopies();
+  DeferredCopy& copy = screens.owed.deferred[screens.owed.deferredCount++];
   copy.src = src;
   copy.pitch = pitch;
   copy.left = static_cast<int>(left);
@@ -402,29 +407,14 @@ void DrawRecordedOntoBack(void (*play)()) {
 
 void DrawRecordedOntoPresented(void (*play)()) {
   // Only a clear hands the shown frame over, so the back buffer is not the shown one here.
-  struct {
-    int pendingRows;
-    int16_t pendingLeft[kScreenHeight];
-    int16_t pendingRight[kScreenHeight];
-    DeferredCopy deferred[kMostDeferredCopies];
-    int deferredCount;
-  } saved;
+  const OwedWrites saved = screens.owed;
   std::swap(screens.back, screens.presented);
-  saved.pendingRows = screens.pendingRows;
-  std::copy(std::begin(screens.pendingLeft), std::end(screens.pendingLeft), saved.pendingLeft);
-  std::copy(std::begin(screens.pendingRight), std::end(screens.pendingRight), saved.pendingRight);
-  std::copy(std::begin(screens.deferred), std::end(screens.deferred), saved.deferred);
-  saved.deferredCount = screens.deferredCount;
   OweWholeClear();
   play();
   WritePendingClear();
   WriteDeferredCopies();
   std::swap(screens.back, screens.presented);
-  screens.pendingRows = saved.pendingRows;
-  std::copy(std::begin(saved.pendingLeft), std::end(saved.pendingLeft), screens.pendingLeft);
-  std::copy(std::begin(saved.pendingRight), std::end(saved.pendingRight), screens.pendingRight);
-  std::copy(std::begin(saved.deferred), std::end(saved.deferred), screens.deferred);
-  screens.deferredCount = saved.deferredCount;
+  screens.owed = saved;
 }
 
 void ForgetPresentedFrame() {
