@@ -26,8 +26,7 @@
 #include "scenes/scripts.h"
 #include "scenes/windows.h"
 #include "shell/shell_state.h"
-#include "tools/mapc/map_text.h"
-#include "tools/mapc/script_text.h"
+#include "tests/support/test_support.h"
 #include "world/map_file.h"
 #include "world/world_state.h"
 
@@ -61,7 +60,7 @@ class TutorialRun : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "tutorial_run_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    CompileContent();
+    testsupport::CompileMapsAndScripts(root_);
     ResetAllState();
     platform::UseHeadlessBackend(true);
     platform::DrawOnlyWhatIsSeen(true);  // the run reads the game's state, never its frames
@@ -75,34 +74,6 @@ class TutorialRun : public ::testing::Test {
     ResetAllState();
     std::error_code ignored;
     fs::remove_all(root_, ignored);
-  }
-
-  void CompileContent() {
-    const fs::path content = fs::path(ENGINE_SOURCE_DIR) / "content";
-    for (const char* folder : {"map", "text", "save"}) fs::create_directories(root_ / folder);
-    TileCatalogue tiles;
-    std::string error;
-    ASSERT_TRUE(ParseTileCatalogue(ReadAll(content / "tiles.txt"), "tiles.txt", &tiles, &error))
-        << error;
-    for (const auto& entry : fs::directory_iterator(content / "maps")) {
-      if (entry.path().extension() != ".txt") continue;
-      MapData map;
-      ASSERT_TRUE(ParseMapText(ReadAll(entry.path()), entry.path().filename().string(), &tiles,
-                               &map, &error))
-          << error;
-      std::ofstream(root_ / "map" / (entry.path().stem().string() + ".map"), std::ios::binary)
-          << EncodeMapFile(map);
-    }
-    std::vector<ScriptFile> scripts;
-    for (const auto& entry : fs::directory_iterator(content / "text")) {
-      if (entry.path().extension() != ".txt") continue;
-      ASSERT_TRUE(ParseScriptSource(ReadAll(entry.path()), entry.path().filename().string(),
-                                    entry.path().stem().string(), &scripts, &error))
-          << error;
-    }
-    for (const ScriptFile& script : scripts) {
-      std::ofstream(root_ / "text" / script.fileName, std::ios::binary) << script.bytes;
-    }
   }
 
   void Note() {

@@ -17,8 +17,7 @@
 #include "savegame/save_file.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
-#include "tools/mapc/map_text.h"
-#include "tools/mapc/script_text.h"
+#include "tests/support/test_support.h"
 #include "world/world_state.h"
 
 namespace fs = std::filesystem;
@@ -29,49 +28,13 @@ namespace {
 constexpr int kTilePixels = 32;
 constexpr int kCycleShotChange = 1;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Pictures and sounds do not change what the game does; the runs leave them out.
-void CompileContent(const fs::path& root) {
-  const fs::path content = fs::path(ENGINE_SOURCE_DIR) / "content";
-  for (const char* folder : {"map", "text", "save"}) fs::create_directories(root / folder);
-  TileCatalogue tiles;
-  std::string error;
-  ASSERT_TRUE(ParseTileCatalogue(ReadAll(content / "tiles.txt"), "tiles.txt", &tiles, &error))
-      << error;
-  for (const auto& entry : fs::directory_iterator(content / "maps")) {
-    if (entry.path().extension() != ".txt") continue;
-    MapData map;
-    ASSERT_TRUE(ParseMapText(ReadAll(entry.path()), entry.path().filename().string(), &tiles,
-                             &map, &error))
-        << error;
-    std::ofstream(root / "map" / (entry.path().stem().string() + ".map"), std::ios::binary)
-        << EncodeMapFile(map);
-  }
-  std::vector<ScriptFile> scripts;
-  for (const auto& entry : fs::directory_iterator(content / "text")) {
-    if (entry.path().extension() != ".txt") continue;
-    ASSERT_TRUE(ParseScriptSource(ReadAll(entry.path()), entry.path().filename().string(),
-                                  entry.path().stem().string(), &scripts, &error))
-        << error;
-  }
-  for (const ScriptFile& script : scripts) {
-    std::ofstream(root / "text" / script.fileName, std::ios::binary) << script.bytes;
-  }
-}
-
 }  // namespace
 
 void StoryRun::SetUp() {
   std::string pattern = (fs::temp_directory_path() / "story_run_XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   root_ = pattern;
-  CompileContent(root_);
+  testsupport::CompileMapsAndScripts(root_);
   ResetAllState();
   platform::UseHeadlessBackend(true);
   platform::DrawOnlyWhatIsSeen(true);  // the rows read the game's state, never its frames
