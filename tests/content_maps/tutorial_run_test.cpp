@@ -26,7 +26,7 @@
 #include "scenes/scripts.h"
 #include "scenes/windows.h"
 #include "shell/shell_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/compile_content.h"
 #include "world/map_file.h"
 #include "world/world_state.h"
 

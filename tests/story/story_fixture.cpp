@@ -17,7 +17,7 @@
 #include "savegame/save_file.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
-#include "tests/support/test_support.h"
+#include "tests/support/compile_content.h"
 #include "world/world_state.h"
 
 namespace fs = std::filesystem;

@@ -11,9 +11,6 @@
 
 #include "platform/kit.h"
 #include "platform/runner.h"
-#include "tools/mapc/map_text.h"
-#include "tools/mapc/script_text.h"
-#include "world/map_file.h"
 
 namespace testsupport {
 namespace {
@@ -101,46 +98,6 @@ void ExpectFrameMatchesGolden(const std::string& folder, const std::string& name
             << ", " << first / kWidth << "): expected 0x" << std::hex << want << ", drawn 0x"
             << (frame[first] & kRgb);
     ADD_FAILURE() << message.str();
-  }
-}
-
-namespace {
-
-std::string ReadSource(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-void CompileMapsAndScripts(const std::filesystem::path& root) {
-  namespace fs = std::filesystem;
-  const fs::path content = fs::path(ENGINE_SOURCE_DIR) / "content";
-  for (const char* folder : {"map", "text", "save"}) fs::create_directories(root / folder);
-  TileCatalogue tiles;
-  std::string error;
-  ASSERT_TRUE(ParseTileCatalogue(ReadSource(content / "tiles.txt"), "tiles.txt", &tiles, &error))
-      << error;
-  for (const auto& entry : fs::directory_iterator(content / "maps")) {
-    if (entry.path().extension() != ".txt") continue;
-    MapData map;
-    ASSERT_TRUE(ParseMapText(ReadSource(entry.path()), entry.path().filename().string(), &tiles,
-                             &map, &error))
-        << error;
-    std::ofstream(root / "map" / (entry.path().stem().string() + ".map"), std::ios::binary)
-        << EncodeMapFile(map);
-  }
-  std::vector<ScriptFile> scripts;
-  for (const auto& entry : fs::directory_iterator(content / "text")) {
-    if (entry.path().extension() != ".txt") continue;
-    ASSERT_TRUE(ParseScriptSource(ReadSource(entry.path()), entry.path().filename().string(),
-                                  entry.path().stem().string(), &scripts, &error))
-        << error;
-  }
-  for (const ScriptFile& script : scripts) {
-    std::ofstream(root / "text" / script.fileName, std::ios::binary) << script.bytes;
   }
 }
 

@@ -24,9 +24,4 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 void ExpectFrameMatchesGolden(const std::string& folder, const std::string& name,
                               const uint32_t* frame);
 
-// Compiles content/'s maps and scripts into root/map and root/text as the pack's tools do, and
-// makes root/save; pictures and sounds are left out (they do not change what the game does). A
-// source that does not compile adds a failure naming it.
-void CompileMapsAndScripts(const std::filesystem::path& root);
-
 }  // namespace testsupport
