@@ -5,6 +5,7 @@
 // that is looked at has exactly the pixels it would have had: the draws are made in order, from
 // the blend, key and text settings in force when the frame began.
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,9 @@
 namespace platform {
 namespace {
 
-
 struct Op {
   DrawKind kind = DrawKind::kImage;
-  int v[9] = {};
+  int v[9] = {};  // the call's int arguments in order (a region draw has nine)
   double scale = 0.0, angle = 0.0;
   uint32_t colour = 0, edge = 0;
   uint32_t textOffset = 0;  // into Recording::texts, zero-terminated there
@@ -166,20 +166,29 @@ bool ShouldRecord() {
   return true;
 }
 
+// The record of a call: its kind, its int arguments and its text (kept beside the back buffer's
+// other records).
+Op NewOp(DrawKind kind, std::initializer_list<int> values, const char* text) {
+  Op op;
+  op.kind = kind;
+  int i = 0;
+  for (const int value : values) {
+    if (i < static_cast<int>(std::size(op.v))) op.v[i++] = value;
+  }
+  if (text) op.textOffset = KeepText(&recorder.back, text);
+  return op;
+}
+
 }  // namespace
 
 bool RecordDraw(DrawKind kind, std::initializer_list<int> values, uint32_t colour,
                 uint32_t edge, const char* text, double scale, double angle) {
   if (!ShouldRecord()) return false;
-  Op op;
-  op.kind = kind;
-  int i = 0;
-  for (const int value : values) op.v[i++] = value;
+  Op op = NewOp(kind, values, text);
   op.colour = colour;
   op.edge = edge;
   op.scale = scale;
   op.angle = angle;
-  if (text) op.textOffset = KeepText(&recorder.back, text);
   recorder.back.ops.push_back(op);
   return true;
 }
@@ -190,12 +199,7 @@ void RecordSetting(DrawKind kind, std::initializer_list<int> values, const char*
     SettleBackBufferDraws();
     return;
   }
-  Op op;
-  op.kind = kind;
-  int i = 0;
-  for (const int value : values) op.v[i++] = value;
-  if (text) op.textOffset = KeepText(&recorder.back, text);
-  recorder.back.ops.push_back(op);
+  recorder.back.ops.push_back(NewOp(kind, values, text));
 }
 
 }  // namespace platform
