@@ -1479,6 +1479,43 @@ TEST_P(WorldContent, KeyBoxesAndCoinsPayForEveryBoxAndLockedDoor) {
   }
 }
 
+// The first hour is played before a player knows the shop or has its coins: from a new game to
+// boss 0, in the order the story walks the maps, the new game's keys and those of the key boxes
+// alone open every box and locked door met so far, and leave a few to spare. The drop from
+// Slime_3-1 into Slime_3-2 is one-way, so a shortfall there can't be made good on the way.
+TEST_F(WorldContent, TheFirstHoursKeysOpenEveryBoxOnTheWayWithoutTheShop) {
+  constexpr int kKeyBoxContent = 8, kKeysPerBox = 3, kNewGameKeys = 5, kSpare = 3;
+  const std::vector<std::string> path = {"Practice_1-1", "Practice_2-1", "Practice_2-2", "Practice_1-2",
+                                         "Home_1-1",     "Slime_1-1",    "Slime_2-1",    "Slime_3-1",
+                                         "Slime_3-2",    "Slime_2-2",    "Slime_1-2"};
+  std::vector<std::string> faults;
+  int keys = kNewGameKeys;
+  for (const std::string& name : path) {
+    const auto map = std::find_if(maps_.begin(), maps_.end(), [&](const WorldMap& m) { return m.name == name; });
+    if (map == maps_.end()) {
+      faults.push_back(name + " is missing");
+      continue;
+    }
+    const int before = keys;
+    int cost = static_cast<int>(IconCells(loaded_.at(name), kIconLocked).size());
+    int keyBoxes = 0;
+    for (int i = 0; i < map->data.boxCount; ++i) {
+      ++cost;
+      if (map->data.boxes[i].contents == kKeyBoxContent) ++keyBoxes;
+    }
+    keys += keyBoxes * kKeysPerBox - cost;
+    // A key box needs a key in hand before it gives three.
+    if (keys < 0 || (keyBoxes > 0 && before < 1)) {
+      faults.push_back(name + ": " + std::to_string(before) + " keys on arrival, " + std::to_string(cost) +
+                       " boxes and doors, " + std::to_string(keyBoxes) + " key boxes");
+    }
+  }
+  if (keys < kSpare) faults.push_back("boss 0 reached with " + std::to_string(keys) + " keys to spare");
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << "the first hour runs out of keys:" << all;
+}
+
 // The alternative world is the normal one made harder: every map there with the same cells,
 // gates, platforms, flags and bosses (so every link, script and fixed edit still holds), every box
 // where it was and twenty more, more enemies, and fewer keys and coins.

@@ -298,6 +298,9 @@ Canvas ScoreScreen(const std::vector<std::string>& lines, bool alternative) {
   }
   if (!lines.empty()) BigText(c, lines[0], 36, 320, 36, Pal("gold"), Rgb(20, 10, 4));
   for (int k = 0; k < 4; ++k) Gem(c, 360 + k * 52, 380, 14, Pal(kTreasureRamps[k]));
+  // A closing line under the frame: the score screen is the first place a finished game is
+  // shown, so it tells the player what the best score just opened on the title.
+  if (lines.size() > 1) BigText(c, lines[1], 18, 320, 446, Pal("ui_silver"), Rgb(10, 8, 24));
   return c;
 }
 
