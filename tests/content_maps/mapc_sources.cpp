@@ -5,3 +5,5 @@
 #include "tools/mapc/map_text.cpp"     // NOLINT(bugprone-suspicious-include)
 #include "tools/mapc/script_text.cpp"  // NOLINT(bugprone-suspicious-include)
 #include "tools/mapc/world_gen.cpp"    // NOLINT(bugprone-suspicious-include)
+#include "tools/mapc/sketch_walk.cpp"  // NOLINT(bugprone-suspicious-include)
+#include "tools/mapc/world_rooms.cpp"  // NOLINT(bugprone-suspicious-include)

@@ -7,6 +7,8 @@
 // fixed edits write). Everything comes from one random sequence per map, seeded by the plan.
 #include "tools/mapc/world_gen.h"
 #include "tools/mapc/sequence.h"
+#include "tools/mapc/sketch_walk.h"
+#include "tools/mapc/world_rooms.h"
 
 #include <algorithm>
 #include <array>
@@ -23,9 +25,6 @@
 namespace worldgen {
 namespace {
 
-constexpr int kColumns = 78;  // stored columns; 76 and 77 repeat column 75
-constexpr int kRows = 48;     // stored rows; row 47 repeats row 46
-constexpr int kLastColumn = 75;
 constexpr int kStoreys = 3;
 constexpr int kStoreyTop[kStoreys] = {33, 18, 5};  // the first open row above each floor
 constexpr int kJumpRows = 3;                        // a ledge at most this far above a floor
@@ -39,6 +38,9 @@ constexpr int kMaxWallStep = 2;      // rows between that floor and the storey's
 // away (a cat runs that far in about two seconds), flyers, which cross storeys, a little less.
 constexpr int kDoorClearWalker = 20;
 constexpr int kDoorClearFlyer = 14;
+constexpr int kLayoutAttempts = 24;  // layouts of rooms tried for a map before the three storeys
+constexpr int kMinRoomWidth = 9;
+constexpr int kRisingNeedles = 13;   // the template slot of the needle traps that rise and fall
 
 using mapseq::HashText;
 using mapseq::Sequence;
@@ -85,7 +87,50 @@ struct EnemyKind {
   int height = 2;  // tiles
 };
 
+// An area's character: how its maps are cut into rooms and which kinds of room they hold.
+struct Style {
+  const char* name;
+  int minSegments, maxSegments;  // upright segments across a map
+  int mergePercent;              // a storey joins the room below it into one tall room
+  int raisedDoorPercent;         // a side link between two generated maps opens above a storey's floor
+  int verticalPercent;           // the area's tree of links prefers shafts
+  int loopPercent;               // doorways between rooms beyond the tree that joins them all
+  bool mirrored;                 // the segments and their kinds are symmetric about the middle
+  bool traps;                    // needle traps between stepping stones
+  bool ragged;                   // rock hangs from every ceiling
+  std::vector<std::pair<RoomKind, int>> single, tall;  // kinds and their weights
+};
+
+using K = RoomKind;
+const Style kStyles[] = {
+    {"hub", 3, 5, 25, 30, 0, 40, false, false, false,
+     {{K::kCorridor, 3}, {K::kRolling, 2}, {K::kPit, 2}, {K::kArena, 1}, {K::kGauntlet, 1}, {K::kLowCave, 1}},
+     {{K::kShaft, 1}, {K::kCavern, 1}, {K::kCascade, 1}}},
+    {"descend", 3, 4, 55, 40, 60, 30, false, false, true,
+     {{K::kCollapse, 3}, {K::kPit, 2}, {K::kCorridor, 1}, {K::kRolling, 1}},
+     {{K::kShaft, 3}, {K::kCascade, 3}, {K::kCavern, 2}}},
+    {"maze", 5, 6, 15, 30, 0, 50, false, false, true,
+     {{K::kMaze, 4}, {K::kLowCave, 2}, {K::kCorridor, 1}, {K::kPit, 1}},
+     {{K::kShaft, 1}}},
+    {"climb", 3, 4, 65, 60, 50, 30, false, false, false,
+     {{K::kCorridor, 1}, {K::kGauntlet, 1}, {K::kPit, 1}},
+     {{K::kSwitchback, 3}, {K::kShaft, 3}, {K::kCascade, 2}}},
+    {"ruins", 3, 5, 30, 30, 0, 40, false, false, false,
+     {{K::kCollapse, 3}, {K::kCorridor, 2}, {K::kArena, 2}, {K::kPit, 1}},
+     {{K::kCavern, 1}, {K::kCascade, 1}}},
+    {"caves", 3, 5, 40, 40, 0, 40, false, false, true,
+     {{K::kLowCave, 3}, {K::kRolling, 3}, {K::kPit, 1}},
+     {{K::kCavern, 4}}},
+    {"islands", 3, 4, 50, 40, 0, 40, false, false, false,
+     {{K::kPit, 2}, {K::kGauntlet, 2}},
+     {{K::kIslands, 4}, {K::kCascade, 1}}},
+    {"temple", 3, 5, 20, 0, 0, 40, true, true, false,
+     {{K::kGauntlet, 3}, {K::kArena, 2}, {K::kCorridor, 2}},
+     {{K::kCascade, 1}, {K::kShaft, 1}}},
+};
+
 struct Plan {
+  const Style* style = nullptr;  // none: the three storeys of old
   std::string prefix;
   int columns = 0, rows = 0;
   std::string tileset, background, music;
@@ -200,6 +245,13 @@ class PlanReader {
       if (plan_->columns < 1 || plan_->columns > 9 || plan_->rows < 1 || plan_->rows > 9) {
         return Fail("a grid has 1-9 maps each way");
       }
+      return true;
+    }
+    if (d == "style") {
+      for (const Style& style : kStyles) {
+        if (w.size() == 2 && w[1] == style.name) plan_->style = &style;
+      }
+      if (plan_->style == nullptr) return Fail("style hub|descend|maze|climb|ruins|caves|islands|temple");
       return true;
     }
     if (d == "look") {
@@ -380,6 +432,8 @@ std::vector<Link> ChooseLinks(const Plan& plan) {
     // Side links alternate storeys; shafts keep clear of the side walls' openings.
     if (a.y == b.y) {
       link.at = kStoreyFloors[seq.Below(kStoreys)];
+      // Doorways above a storey's floor, reached by a shelf: exits at many heights.
+      if (plan.style != nullptr && seq.Below(100) < plan.style->raisedDoorPercent) link.at -= 3 * seq.Between(1, 2);
     } else {
       // Keep a shaft away from what the plan stands on the floors it opens.
       const auto nearPlaced = [&](int c0) {
@@ -421,7 +475,12 @@ std::vector<Link> ChooseLinks(const Plan& plan) {
       frontier.erase(frontier.begin() + pick);
       continue;
     }
-    const Cell to = open[seq.Below(static_cast<int>(open.size()))];
+    Cell to = open[seq.Below(static_cast<int>(open.size()))];
+    if (plan.style != nullptr && seq.Below(100) < plan.style->verticalPercent) {
+      for (const Cell c : open) {
+        if (c.x == from.x) to = c;
+      }
+    }
     add(from, to);
     inTree.insert(to);
     frontier.push_back(to);
@@ -444,15 +503,30 @@ struct Object {
 
 class MapBuilder {
  public:
+  // `attempt` numbers the layouts tried for a map of a styled area; past the last, the map falls
+  // back to the three storeys, which always play.
   MapBuilder(const Plan& plan, Cell map, const std::vector<Link>& links, int boxes,
              std::vector<int>::const_iterator contents, int altBoxes = 0,
-             std::vector<int>::const_iterator altContents = {})
+             std::vector<int>::const_iterator altContents = {}, int attempt = 0)
       : plan_(plan), map_(map), links_(links), boxes_(boxes), contents_(contents), altBoxes_(altBoxes),
-        altContents_(altContents), seq_(plan.seed ^ HashText(MapName(plan, map))) {
-    for (auto& column : grid_) column.fill('#');
+        altContents_(altContents),
+        seq_(plan.seed ^ HashText(MapName(plan, map)) ^ (static_cast<uint64_t>(attempt) * 0x9e3779b97f4a7c15ULL)),
+        styled_(plan.style != nullptr && attempt < kLayoutAttempts), ladders_(attempt >= kLayoutAttempts / 2) {
+    for (auto& column : sketch_.grid) column.fill('#');
   }
 
   GeneratedText Map() {
+    if (styled_) {
+      LayOutRooms();
+      KeepAndWall();
+      PlaceByHand();
+      FurnishRooms();
+      PlaceEnemiesInRooms();
+      Decorate();
+      CheckLayout();
+      if (fault_.empty()) PlaceAltBoxesWhereReached();
+      return {MapName(plan_, map_), Text()};
+    }
     CarveStoreys();
     OpenLinks();
     KeepAndWall();
@@ -464,6 +538,15 @@ class MapBuilder {
     Decorate();
     PlaceAltBoxes();
     return {MapName(plan_, map_), Text()};
+  }
+
+  // Why the layout does not play ("" when it does, and always for the three storeys).
+  const std::string& LayoutFault() const { return fault_; }
+  // The rooms, left to right and bottom up: "shaft+corridor+..." for the generator's report.
+  std::string RoomSummary() const {
+    std::string out;
+    for (const Room& r : rooms_) out += std::string(out.empty() ? "" : " ") + RoomKindName(r.kind);
+    return out;
   }
 
   GeneratedText Scripts() const { return {MapName(plan_, map_), scripts_}; }
@@ -478,9 +561,9 @@ class MapBuilder {
   int PlacedAltBoxes() const { return altPlaced_; }
 
  private:
-  char& At(int c, int r) { return grid_[c][r]; }
-  char At(int c, int r) const { return c < 0 || c >= kColumns || r < 0 || r >= kRows ? '#' : grid_[c][r]; }
-  bool Open(int c, int r) const { return At(c, r) == '.'; }
+  char& At(int c, int r) { return sketch_.At(c, r); }
+  char At(int c, int r) const { return sketch_.At(c, r); }
+  bool Open(int c, int r) const { return sketch_.Open(c, r); }
 
   void Reserve(int storey, int from, int to) {
     for (int c = std::max(from, 0); c <= std::min(to, kLastColumn); ++c) reserved_[storey].insert(c);
@@ -657,14 +740,14 @@ class MapBuilder {
   bool WantBox(int percent) { return placedBoxes_ < boxes_ && seq_.Below(100) < percent; }
 
   // Rooms along a storey, left to right, a few columns apart.
-  void FurnishStorey(int s) {
+  void FurnishStorey(int s, int from = 8, int to = kLastColumn - 8) {
     const int floor = kStoreyFloors[s];
     const int height = floor - kStoreyTop[s];
-    for (int c = 8; c < kLastColumn - 8;) {
+    for (int c = std::max(from, 8); c < std::min(to, kLastColumn - 8);) {
       int kind = seq_.Below(8);
       if (kind == 7 && s != 0) kind = 6;  // a platform pit needs the deep ground of the bottom storey
       const int width = kind == 0 ? seq_.Between(2, 3) : (kind == 3 || kind == 7 ? 6 : seq_.Between(3, 5));
-      if (c + width >= kLastColumn - 7 || IsReserved(s, c - 1, c + width)) {
+      if (c + width >= std::min(to, kLastColumn - 8) + 1 || IsReserved(s, c - 1, c + width)) {
         ++c;
         continue;
       }
@@ -844,9 +927,471 @@ class MapBuilder {
     }
   }
 
+
+  // ---- a map of rooms ------------------------------------------------------------------------
+
+  // The columns a storey must keep flat for what the plan stands there (signs, doors, fountains,
+  // kept columns, gates and their walls).
+  struct Pin {
+    int storey, c0, c1;
+  };
+  std::vector<Pin> Pins() const {
+    std::vector<Pin> pins;
+    for (const Placement& p : plan_.placements) {
+      if (p.map == map_) pins.push_back({p.storey, p.column - 3, p.column + 3});
+    }
+    for (const Keep& k : plan_.keeps) {
+      if (k.map == map_) pins.push_back({k.storey, k.column0 - 2, k.column1 + 2});
+    }
+    for (const GateWall& g : plan_.gates) {
+      if (!(g.map == map_)) continue;
+      int s = 0;
+      while (s + 1 < kStoreys && g.row0 < kStoreyTop[s]) ++s;
+      const int beyond = g.wallColumn + (g.wallColumn > g.column ? 1 : -1) * (kWallStepColumns + 3);
+      pins.push_back({s, std::min({g.column, g.wallColumn, beyond}) - 3, std::max({g.column, g.wallColumn, beyond}) + 3});
+    }
+    return pins;
+  }
+
+  // Walls between the segments: away from the pinned columns and the shafts, no segment too narrow.
+  std::vector<int> ChooseWalls(const std::vector<Pin>& pins) {
+    const Style& style = *plan_.style;
+    const auto blocked = [&](int w) {
+      for (const Pin& p : pins) {
+        if (w >= p.c0 - 1 && w <= p.c1 + 1) return true;
+      }
+      for (const Link& link : links_) {
+        const bool shaft = link.a.x == link.b.x && (link.a == map_ || link.b == map_);
+        if (shaft && w >= link.at - 3 && w <= link.at + kShaftWidth + 2) return true;
+      }
+      return false;
+    };
+    for (int tries = 0; tries < 90; ++tries) {
+      // Where the plan's places leave no room for the area's segments, fewer and wider ones.
+      const int count = std::max(1, seq_.Between(style.minSegments, style.maxSegments) - tries / 30);
+      if (count == 1) return {};
+      std::vector<int> walls;
+      if (style.mirrored && count % 2 == 1) {
+        // Symmetric about the middle column: pairs of walls at the same distance from it.
+        for (int k = 0; k < count / 2; ++k) {
+          const int d = (k + 1) * 72 / count / 2 + seq_.Between(-1, 1) + (count == 3 ? 6 : 3);
+          walls.push_back(37 - d);
+          walls.push_back(38 + d);
+        }
+      } else {
+        for (int k = 1; k < count; ++k) walls.push_back(2 + k * 72 / count + seq_.Between(-4, 4));
+      }
+      std::sort(walls.begin(), walls.end());
+      bool ok = true;
+      int last = 1;
+      for (const int w : walls) {
+        ok = ok && w - last - 1 >= kMinRoomWidth && !blocked(w);
+        last = w;
+      }
+      ok = ok && kLastColumn - 2 - last >= kMinRoomWidth;
+      if (ok) return walls;
+    }
+    return {};
+  }
+
+  RoomKind PickKind(const std::vector<std::pair<RoomKind, int>>& table) {
+    int total = 0;
+    for (const auto& [kind, weight] : table) total += weight;
+    int roll = seq_.Below(total);
+    for (const auto& [kind, weight] : table) {
+      if (roll < weight) return kind;
+      roll -= weight;
+    }
+    return table.front().first;
+  }
+
+  void LayOutRooms() {
+    const Style& style = *plan_.style;
+    const std::vector<Pin> pins = Pins();
+    walls_ = ChooseWalls(pins);
+    // Segments and their rooms, bottom up.
+    std::vector<std::pair<int, int>> segments;
+    int x0 = 2;
+    for (const int w : walls_) {
+      segments.push_back({x0, w - 1});
+      x0 = w + 1;
+    }
+    segments.push_back({x0, kLastColumn - 2});
+    const int n = static_cast<int>(segments.size());
+    std::vector<std::vector<int>> runs(n);  // per segment, the storey each room starts at
+    for (int i = 0; i < n; ++i) {
+      const int mirror = n - 1 - i;
+      if (style.mirrored && mirror < i) {
+        runs[i] = runs[mirror];
+        continue;
+      }
+      runs[i].push_back(0);
+      for (int s = 1; s < kStoreys; ++s) {
+        bool pinned = false;
+        for (const Pin& p : pins) {
+          pinned = pinned || (p.storey == s && p.c1 >= segments[i].first && p.c0 <= segments[i].second);
+          if (style.mirrored) {
+            pinned = pinned || (p.storey == s && p.c1 >= segments[mirror].first && p.c0 <= segments[mirror].second);
+          }
+        }
+        if (pinned || seq_.Below(100) >= style.mergePercent) runs[i].push_back(s);
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      for (size_t k = 0; k < runs[i].size(); ++k) {
+        Room room;
+        room.x0 = segments[i].first;
+        room.x1 = segments[i].second;
+        room.s0 = runs[i][k];
+        room.s1 = k + 1 < runs[i].size() ? runs[i][k + 1] - 1 : kStoreys - 1;
+        room.floor = kStoreyFloors[room.s0];
+        room.top = kStoreyTop[room.s1];
+        for (const Pin& p : pins) {
+          room.pinned = room.pinned || (p.storey == room.s0 && p.c1 >= room.x0 && p.c0 <= room.x1);
+        }
+        roomSegment_.push_back(i);
+        rooms_.push_back(room);
+      }
+    }
+    ChooseRoomKinds(n);
+    JoinRooms(n);
+    for (size_t k = 0; k < rooms_.size(); ++k) {
+      Room& room = rooms_[k];
+      RoomFurnishing furnishing;
+      if (room.pinned) {
+        // Flat, so that what the plan stands here finds its floor; furnished as the storeys were.
+        sketch_.Fill(room.x0, room.top, room.x1, room.floor - 1, '.');
+      } else {
+        CarveRoom(&sketch_, &seq_, room, &furnishing);
+      }
+      furnishings_.push_back(furnishing);
+    }
+    if (style.ragged) {
+      for (const Room& room : rooms_) {
+        if (!room.pinned) Roughen(&sketch_, &seq_, room);
+      }
+    }
+    OpenDoorways();
+    OpenMapDoors();
+  }
+
+  // Kinds by the area's tables; a mirrored area repeats the left half's kinds on the right.
+  void ChooseRoomKinds(int segments) {
+    const Style& style = *plan_.style;
+    for (size_t k = 0; k < rooms_.size(); ++k) {
+      Room& room = rooms_[k];
+      const bool tall = room.s1 > room.s0;
+      const int i = roomSegment_[k];
+      if (style.mirrored && segments - 1 - i < i) {
+        for (size_t m = 0; m < k; ++m) {
+          if (roomSegment_[m] == segments - 1 - i && rooms_[m].s0 == room.s0) room.kind = rooms_[m].kind;
+        }
+      } else {
+        room.kind = PickKind(tall ? style.tall : style.single);
+      }
+      if (room.kind == RoomKind::kCollapse && room.s0 == 0) room.kind = RoomKind::kPit;
+      if (room.pinned || IsTallKind(room.kind) != tall) room.kind = tall ? style.tall.front().first : RoomKind::kCorridor;
+    }
+  }
+
+  // Doorways between rooms: a tree over every room, and some more.
+  struct Joint {
+    int a, b;     // rooms; a left of or under b
+    int storey;   // a side doorway's storey; -1 for a stairwell
+  };
+  void JoinRooms(int segments) {
+    std::vector<Joint> candidates;
+    for (size_t a = 0; a < rooms_.size(); ++a) {
+      for (size_t b = 0; b < rooms_.size(); ++b) {
+        const Room &ra = rooms_[a], &rb = rooms_[b];
+        if (roomSegment_[b] == roomSegment_[a] + 1) {
+          for (int s = std::max(ra.s0, rb.s0); s <= std::min(ra.s1, rb.s1); ++s) {
+            candidates.push_back({static_cast<int>(a), static_cast<int>(b), s});
+          }
+        } else if (roomSegment_[b] == roomSegment_[a] && rb.s0 == ra.s1 + 1) {
+          candidates.push_back({static_cast<int>(a), static_cast<int>(b), -1});
+        }
+      }
+    }
+    for (size_t i = candidates.size(); i > 1; --i) std::swap(candidates[i - 1], candidates[seq_.Below(static_cast<int>(i))]);
+    std::vector<int> group(rooms_.size());
+    for (size_t i = 0; i < group.size(); ++i) group[i] = static_cast<int>(i);
+    const auto find = [&](int x) {
+      while (group[x] != x) x = group[x] = group[group[x]];
+      return x;
+    };
+    for (const Joint& j : candidates) {
+      const int ga = find(j.a), gb = find(j.b);
+      if (ga != gb) {
+        group[ga] = gb;
+        joints_.push_back(j);
+      } else if (j.storey >= 0 && seq_.Below(100) < plan_.style->loopPercent) {
+        joints_.push_back(j);
+      }
+    }
+    // A room with one side doorway and nothing of the plan's or the map's ways may be a sealed nook.
+    for (size_t k = 0; k < rooms_.size(); ++k) {
+      Room& room = rooms_[k];
+      int side = 0, any = 0;
+      for (const Joint& j : joints_) {
+        if (j.a == static_cast<int>(k) || j.b == static_cast<int>(k)) {
+          ++any;
+          if (j.storey >= 0) ++side;
+        }
+      }
+      room.walls = any;
+      const bool edge = room.x0 <= 2 || room.x1 >= kLastColumn - 2;
+      if (any == 1 && side == 1 && !room.pinned && !edge && room.s0 == room.s1 && seq_.Below(100) < 60) {
+        room.kind = RoomKind::kNook;
+      }
+    }
+    (void)segments;
+  }
+
+  int WallBetween(const Room& a, const Room& b) const { return a.x1 < b.x0 ? a.x1 + 1 : b.x1 + 1; }
+
+  void OpenDoorways() {
+    for (const Joint& j : joints_) {
+      const Room &a = rooms_[j.a], &b = rooms_[j.b];
+      if (j.storey >= 0) {
+        const int w = WallBetween(a, b);
+        const int row = kStoreyFloors[j.storey];
+        const bool sealed = a.kind == RoomKind::kNook || b.kind == RoomKind::kNook;
+        for (int r = row - 4; r < row; ++r) sketch_.At(w, r) = sealed ? 'X' : '.';
+        if (row < a.floor) BuildShelf(&sketch_, a, true, row, ladders_);
+        if (row < b.floor) BuildShelf(&sketch_, b, false, row, ladders_);
+        ClearBeside(w - 1, row, -1);
+        ClearBeside(w + 1, row, 1);
+        continue;
+      }
+      // A stairwell through the slab: ledges up from the lower room's floor to a one-way lid.
+      const int margin = a.x1 - a.x0 >= 16 ? 6 : 4;
+      int c0 = -1;
+      for (int tries = 0; tries < 20 && c0 < 0; ++tries) {
+        const int c = seq_.Between(a.x0 + margin, std::max(a.x0 + margin, a.x1 - margin - kStairWidth + 1));
+        if (!IsReserved(b.s0, c - 1, c + kStairWidth) && !IsReserved(a.s0, c - 1, c + kStairWidth)) c0 = c;
+      }
+      if (c0 < 0) c0 = (a.x0 + a.x1) / 2 - 1;
+      for (int c = c0; c < c0 + kStairWidth; ++c) {
+        for (int r = b.floor; r < a.floor; ++r) {
+          if (SketchAttribute(At(c, r)) >= 10 || r < a.top) At(c, r) = '.';
+        }
+      }
+      Walkway(c0, c0 + kStairWidth - 1, b.floor);
+      bool left = true;
+      for (int r = a.floor - kJumpRows; r > b.floor; r -= kJumpRows, left = !left) {
+        Walkway(left ? c0 : c0 + 1, left ? c0 + 2 : c0 + 3, r);
+      }
+      Reserve(a.s0, c0 - 2, c0 + kStairWidth + 1);
+      Reserve(b.s0, c0 - 1, c0 + kStairWidth);
+    }
+  }
+
+  // The cells a doorway opens onto: clear of rock and spikes for a body to pass.
+  void ClearBeside(int c, int row, int dir) {
+    for (int k = 0; k < 2; ++k) {
+      for (int r = row - 4; r < row; ++r) {
+        if (SketchAttribute(At(c + dir * k, r)) > 10) At(c + dir * k, r) = '.';
+      }
+    }
+  }
+
+  const Room* RoomAt(int column, int row) const {
+    for (const Room& r : rooms_) {
+      if (column >= r.x0 - 1 && column <= r.x1 + 1 && row > r.top && row <= r.floor) return &r;
+    }
+    return nullptr;
+  }
+
+  // The ways to the neighbouring maps: side doorways (on a shelf where they open above a floor)
+  // and the shafts.
+  void OpenMapDoors() {
+    for (const Link& link : links_) {
+      if (!(link.a == map_) && !(link.b == map_)) continue;
+      if (link.a.y == link.b.y) {
+        const bool right = link.a == map_;
+        const int edge = right ? kLastColumn - 2 : 2;
+        const Room* room = RoomAt(edge, link.at);
+        for (int r = link.at - 4; r < link.at; ++r) {
+          for (const int c : right ? std::vector<int>{74, 75} : std::vector<int>{0, 1}) At(c, r) = '.';
+        }
+        At(right ? 74 : 1, link.at) = '#';
+        At(right ? 75 : 0, link.at) = '#';
+        if (room != nullptr && link.at < room->floor) BuildShelf(&sketch_, *room, right, link.at, ladders_);
+        ClearBeside(right ? 73 : 2, link.at, right ? -1 : 1);
+        doors_.push_back({SketchDoor::kSide, link.at, right});
+        continue;
+      }
+      const int c0 = link.at;
+      if (link.a == map_) {
+        for (int c = c0; c < c0 + kShaftWidth; ++c) {
+          for (int r = kStoreyFloors[0]; r < kRows; ++r) At(c, r) = '.';
+          for (int r = kStoreyFloors[0] - 2; r < kStoreyFloors[0]; ++r) {
+            if (SketchAttribute(At(c, r)) > 10) At(c, r) = '.';
+          }
+        }
+        Walkway(c0, c0 + kShaftWidth - 1, kStoreyFloors[0] + 1);
+        Reserve(0, c0 - 2, c0 + kShaftWidth + 1);
+        doors_.push_back({SketchDoor::kBottom, c0, false});
+      } else {
+        const Room* room = RoomAt(c0 + 1, kStoreyFloors[2]);
+        const int floor = room != nullptr ? room->floor : kStoreyFloors[2];
+        for (int c = c0; c < c0 + kShaftWidth; ++c) {
+          for (int r = 0; r < floor; ++r) {
+            if (r < kStoreyTop[2] || SketchAttribute(At(c, r)) > 10) At(c, r) = '.';
+          }
+        }
+        for (int r = floor - kJumpRows; r >= 2; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, r);
+        Reserve(2, c0 - 2, c0 + kShaftWidth + 1);
+        doors_.push_back({SketchDoor::kTop, c0, false});
+      }
+    }
+  }
+
+  // Boxes on the rooms' spots, the best spot of every room first; the rest on standing places.
+  void FurnishRooms() {
+    for (size_t k = 0; k < rooms_.size(); ++k) {
+      if (rooms_[k].pinned) FurnishStorey(rooms_[k].s0, rooms_[k].x0, rooms_[k].x1);
+    }
+    for (size_t depth = 0; placedBoxes_ < boxes_ && depth < 8; ++depth) {
+      for (size_t k = 0; k < rooms_.size() && placedBoxes_ < boxes_; ++k) {
+        const std::vector<RoomSpot>& spots = furnishings_[k].boxes;
+        if (depth < spots.size() && BoxFits(spots[depth].column, spots[depth].row)) {
+          Box(spots[depth].column, spots[depth].row, spots[depth].note);
+        }
+      }
+    }
+    for (int tries = 0; placedBoxes_ < boxes_ && tries < 400; ++tries) {
+      const int c = seq_.Between(4, kLastColumn - 4);
+      const int r = seq_.Between(3, kRows - 3);
+      if (BoxFits(c, r) && Open(c, r - 1)) Box(c, r, "on the floor");
+    }
+    for (size_t k = 0; k < furnishings_.size(); ++k) {
+      for (const SketchPlatform& p : furnishings_[k].platforms) {
+        platforms_.push_back({p.column, p.row, p.mode, p.mode <= 1 ? "glides across" : "rises and falls"});
+      }
+    }
+  }
+
+  // A box stands in an open cell on a floor, not beside another box, nor where the plan's columns
+  // are kept bare or a shaft or stairwell passes.
+  bool BoxFits(int c, int r) const {
+    if (c < 3 || c > kLastColumn - 3 || r < 1 || r >= kRows - 2 || !Open(c, r)) return false;
+    const int below = SketchAttribute(At(c, r + 1));
+    if (below < 10 || below == 12) return false;
+    for (const auto& [column, storey] : plain_) {
+      if (column == c && r <= kStoreyFloors[storey] && r > kStoreyTop[storey] - 2) return false;
+    }
+    for (const Object& b : boxList_) {
+      if (std::abs(b.column - c) <= 1 && std::abs(b.row - r) <= 2) return false;
+    }
+    for (const Placement& p : plan_.placements) {
+      if (p.map == map_ && std::abs(p.column - c) <= 2 && std::abs(kStoreyFloors[p.storey] - 1 - r) <= 2) return false;
+    }
+    return true;
+  }
+
+  void PlaceEnemiesInRooms() {
+    for (size_t k = 0; k < rooms_.size(); ++k) {
+      const RoomFurnishing& f = furnishings_[k];
+      const bool arena = rooms_[k].kind == RoomKind::kArena;
+      int walkers = arena ? 4 : (seq_.Below(3) == 0 ? 0 : 1);
+      for (const RoomSpot& spot : f.walkers) {
+        if (walkers == 0 || plan_.walkers.empty()) break;
+        const EnemyKind e = plan_.walkers[seq_.Below(static_cast<int>(plan_.walkers.size()))];
+        if (PlaceWalker(spot.column, spot.row, e, spot.note)) --walkers;
+      }
+      if (!plan_.flyers.empty() && seq_.Below(100) < 70) {
+        for (const RoomSpot& spot : f.flyers) {
+          const EnemyKind e = plan_.flyers[seq_.Below(static_cast<int>(plan_.flyers.size()))];
+          if (PlaceFlyer(spot.column, spot.row, e, spot.note)) break;
+        }
+      }
+      if (plan_.style->traps) {
+        for (const RoomSpot& spot : f.traps) {
+          if (enemies_.size() < kMaxEnemies && Open(spot.column, spot.row) && Open(spot.column, spot.row + 1) &&
+              !NearBox(spot.column, spot.row, 2)) {
+            enemies_.push_back({spot.column, spot.row, kRisingNeedles, spot.note});
+          }
+        }
+      }
+    }
+  }
+
+  // A walker stands on two cells of floor at `floor`, clear of doors, boxes and kept columns.
+  bool PlaceWalker(int c, int floor, const EnemyKind& e, const char* note) {
+    if (c < 10 || c > kLastColumn - 12 || enemies_.size() >= kMaxEnemies) return false;
+    int s = 0;
+    while (s + 1 < kStoreys && floor <= kStoreyTop[s]) ++s;
+    for (const int x : {c, c + 1}) {
+      const int a = SketchAttribute(At(x, floor));
+      if (a < 10 || a == 12 || plain_.count({x, s}) != 0) return false;
+      for (int r = floor - e.height; r < floor; ++r) {
+        if (!Open(x, r)) return false;
+      }
+    }
+    if (NearDoor(c, s, false) || NearBox(c, floor - e.height, e.height)) return false;
+    enemies_.push_back({c, floor - e.height, e.slot, note});
+    return true;
+  }
+
+  bool PlaceFlyer(int c, int r, const EnemyKind& e, const char* note) {
+    if (c < 12 || c > kLastColumn - 14 || enemies_.size() >= kMaxEnemies) return false;
+    int s = 0;
+    while (s + 1 < kStoreys && r <= kStoreyTop[s]) ++s;
+    for (int dr = 0; dr < e.height; ++dr) {
+      if (!Open(c, r + dr) || !Open(c + 1, r + dr)) return false;
+    }
+    if (NearDoor(c, s, true) || NearBox(c, r, e.height)) return false;
+    enemies_.push_back({c, r, e.slot, note});
+    return true;
+  }
+
+  void CheckLayout() {
+    if (placedBoxes_ != boxes_) {
+      fault_ = "room for " + std::to_string(placedBoxes_) + " of " + std::to_string(boxes_) + " boxes";
+      return;
+    }
+    std::vector<SketchPlatform> platforms;
+    for (const Object& p : platforms_) {
+      // A platform starts in the open and a gliding one meets something that turns it both ways.
+      bool turned = SketchAttribute(At(p.column, p.row)) < 9;
+      for (const int dir : {-1, 1}) {
+        int c = p.column;
+        while (p.value <= 1 && c >= 0 && c <= kLastColumn && SketchAttribute(At(c, p.row)) < 9) c += dir;
+        turned = turned && c >= 0 && c <= kLastColumn;
+      }
+      if (!turned) {
+        fault_ = "the platform at (" + std::to_string(p.column) + ", " + std::to_string(p.row) + ") is walled in or glides away";
+        return;
+      }
+      platforms.push_back({p.column, p.row, p.value});
+    }
+    std::vector<SketchTarget> targets;
+    for (const Object& b : boxList_) targets.push_back({b.column, b.row, true});
+    for (const Placement& p : plan_.placements) {
+      if (p.map == map_) targets.push_back({p.column, kStoreyFloors[p.storey] - 2, false});
+    }
+    fault_ = CheckSketch(sketch_, doors_, platforms, targets, &reached_);
+  }
+
+  // The alternative world's boxes stand where the player is known to reach, from a sequence of
+  // their own, so that the map around them stays the normal world's to the cell.
+  void PlaceAltBoxesWhereReached() {
+    Sequence seq(plan_.seed ^ HashText(MapName(plan_, map_)) ^ 0xa17b0c5ULL);
+    for (int tries = 0; altPlaced_ < altBoxes_ && tries < 400 && !reached_.empty(); ++tries) {
+      const auto [c, floor] = reached_[seq.Below(static_cast<int>(reached_.size()))];
+      if (static_cast<int>(boxList_.size()) >= kMaxBoxes) return;
+      if (!BoxFits(c, floor - 1) || !Open(c, floor - 2) || SketchAttribute(At(c, floor)) == 13) continue;
+      boxList_.push_back({c, floor - 1, *altContents_, "the alternative world's"});
+      ++altContents_;
+      ++altPlaced_;
+    }
+  }
+
   std::string Text() {
-    for (int c = kLastColumn + 1; c < kColumns; ++c) grid_[c] = grid_[kLastColumn];
-    for (auto& column : grid_) column[kRows - 1] = column[kRows - 2];
+    for (int c = kLastColumn + 1; c < kColumns; ++c) sketch_.grid[c] = sketch_.grid[kLastColumn];
+    for (auto& column : sketch_.grid) column[kRows - 1] = column[kRows - 2];
     const std::string name = MapName(plan_, map_);
     std::string out = "# " + name + ": laid out by the world generator from content/world (edit the plan, not this).\n";
     out += "tileset " + plan_.tileset + "\n";
@@ -875,14 +1420,14 @@ class MapBuilder {
     }
     out +=
         "tile # ground\ntile B 52\ntile = 9\ntile < 8\ntile > 10\ntile - 11\ntile ^ 16\ntile ~ 20\n"
-        "tile S 80\ntile s 88\ntile P 81\ntile p 89\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
+        "tile X 22\ntile T 7\ntile S 80\ntile s 88\ntile P 81\ntile p 89\ntile R 82\ntile r 90\ntile G 83\ntile g 91\ntile V 84\ntile w 92\n"
         "tile D 85\ntile d 93\ntile M 25\ntile 1 28\ntile 2 29\ntile 3 30\ntile c 72\ntile e 73\ntile b 74\n"
         "tile n 75\ntile W 79\ntile f 112\ntile m 118\ntile x 119\ntile y 120\ntile a 123\ntile k 122\n"
         "tile t 192\ntile u 200\n";
     out += "grid\n";
     for (int r = 0; r < kRows; ++r) {
       std::string row;
-      for (int c = 0; c < kColumns; ++c) row.push_back(grid_[c][r]);
+      for (int c = 0; c < kColumns; ++c) row.push_back(sketch_.grid[c][r]);
       out += row + "\n";
     }
     return out;
@@ -897,13 +1442,24 @@ class MapBuilder {
   std::vector<int>::const_iterator altContents_;
   int altPlaced_ = 0;
   Sequence seq_;
-  std::array<std::array<char, kRows>, kColumns> grid_{};
+  Sketch sketch_;
   std::set<int> reserved_[kStoreys];
   std::vector<Object> boxList_, enemies_, platforms_;
   std::vector<Object> gates_;            // value = the gate's index
   std::set<std::pair<int, int>> plain_;  // (column, storey) left bare
   int placedBoxes_ = 0;
   std::string scripts_;
+  // A map of rooms.
+  bool styled_ = false;
+  bool ladders_ = false;  // ledges under every shelf of a tall room, for the later attempts
+  std::vector<int> walls_;
+  std::vector<Room> rooms_;
+  std::vector<int> roomSegment_;
+  std::vector<RoomFurnishing> furnishings_;
+  std::vector<Joint> joints_;
+  std::vector<SketchDoor> doors_;
+  std::vector<std::pair<int, int>> reached_;  // standing places (column, floor row) the player reaches
+  std::string fault_;
 };
 
 }  // namespace
@@ -944,8 +1500,26 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     // The extra boxes are dealt from the last map backwards, so that they do not crowd the maps
     // that already hold one more of the normal boxes.
     const int extra = altBoxes / n + (n - 1 - i < altBoxes % n ? 1 : 0);
-    MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt);
+    // A styled area's map takes the first layout of rooms that plays; the normal and the
+    // alternative world try the same layouts in the same order, so they agree to the cell.
+    int attempt = 0;
+    for (; plan.style != nullptr && attempt < kLayoutAttempts; ++attempt) {
+      MapBuilder trial(plan, generated[i], links, boxes, next, 0, nextAlt, attempt);
+      const GeneratedText tried = trial.Map();
+      if (trial.LayoutFault().empty()) break;
+      if (const char* dump = std::getenv("WORLDGEN_DUMP"); dump != nullptr && tried.name == dump) {
+        std::fprintf(stderr, "%s\n", tried.text.c_str());
+      }
+      if (std::getenv("WORLDGEN_VERBOSE") != nullptr) {
+        std::fprintf(stderr, "%s layout %d (%s): %s\n", MapName(plan, generated[i]).c_str(), attempt,
+                     trial.RoomSummary().c_str(), trial.LayoutFault().c_str());
+      }
+    }
+    MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt, attempt);
     GeneratedText map = builder.Map();
+    if (std::getenv("WORLDGEN_VERBOSE") != nullptr) {
+      std::fprintf(stderr, "%s: layout %d: %s\n", map.name.c_str(), attempt, builder.RoomSummary().c_str());
+    }
     if (builder.PlacedBoxes() != boxes || builder.PlacedAltBoxes() != extra) {
       *error = fileName + ": " + map.name + " found room for " + std::to_string(builder.PlacedBoxes()) + " of its " +
                std::to_string(boxes) + " boxes and " + std::to_string(builder.PlacedAltBoxes()) + " of its " +
