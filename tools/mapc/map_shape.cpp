@@ -201,7 +201,7 @@ std::vector<std::string> ShapeFigures(const std::vector<NamedShape>& maps) {
       hallLow = std::min(hallLow, map->shape.tallestHallRows);
       hallHigh = std::max(hallHigh, map->shape.tallestHallRows);
     }
-    lines.push_back(Format("%-10s %3zu maps  similarity min %.2f median %.2f max %.2f  stand span %d-%d"
+    lines.push_back(Format("%-12s %3zu maps  similarity min %.2f median %.2f max %.2f  stand span %d-%d"
                            "  tallest open %d-%d  tallest hall %d-%d",
                            prefix.c_str(), area.size(), least, median, most, spanLow, spanHigh,
                            openLow, openHigh, hallLow, hallHigh));
