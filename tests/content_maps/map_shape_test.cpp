@@ -197,6 +197,22 @@ TEST(MapRender, DrawsEveryKindOfCellAndObject) {
   EXPECT_GT(ink, 20);
 }
 
+TEST(MapRender, ObjectsOutsideTheGridAreLeftOut) {
+  constexpr int kFar = 2147483000;  // a map file may hold any number; its pixel would overflow
+  const MapData plain = Floored(44).Data();
+  const MapData far = Floored(44)
+                          .Box(kFar, 3, 8)
+                          .Box(3, -kFar, 8)
+                          .Gate(1, -kFar, kFar)
+                          .Platform(kFar, kFar, 2)
+                          .Enemy(kFar, 40, 0)
+                          .Enemy(-1, 40, 11)
+                          .Data();
+  RenderOptions options;
+  options.scale = kRenderScaleMax;
+  EXPECT_EQ(RenderMap(far, "A_1-1", options).pixels, RenderMap(plain, "A_1-1", options).pixels);
+}
+
 TEST(MapRender, SheetPlacesMapsOnTheAreaGrid) {
   const MapData solid = Floored(0).Data();
   const std::vector<SheetMap> maps = {{"A_1-1", Attributed().Data()}, {"A_3-2", solid}, {"Stray", solid}};

@@ -190,12 +190,17 @@ EnemyLook LookOfEnemy(int set, int slot, bool alt) {
   return look;
 }
 
+// An object's cell as a map file may hold it: any number. Those outside the stored grid are not
+// drawn (and their pixel positions never computed).
+bool InGrid(int column, int row) { return column >= 0 && column < kMapColumns && row >= 0 && row < kMapRows; }
+
 void DrawObjects(Canvas& canvas, const MapData& map, int top, const RenderOptions& options) {
   const int s = options.scale;
   const auto cellX = [&](int column) { return column * s; };
   const auto cellY = [&](int row) { return top + row * s; };
   for (int i = 0; i < std::clamp(map.platformCount, 0, kMaxPlatforms); ++i) {
     const MapPlatformEntry& p = map.platforms[i];
+    if (!InGrid(p.column, p.row)) continue;
     const int x = cellX(p.column), y = cellY(p.row), h = std::max(2, s / 2);
     if (p.mode < 0 || p.mode > 3) {
       canvas.Outline(x, y, s, h, render_colour::kPlatform);  // blinking: there only part of the time
@@ -212,18 +217,19 @@ void DrawObjects(Canvas& canvas, const MapData& map, int top, const RenderOption
                 render_colour::kPlatform);
   }
   for (const MapGateEntry& gate : map.gates) {
-    if (gate.closed != 1) continue;
+    if (gate.closed != 1 || !InGrid(gate.column, gate.row)) continue;
     canvas.Fill(cellX(gate.column), cellY(gate.row), s, s, render_colour::kGate);
     canvas.Outline(cellX(gate.column), cellY(gate.row), s, s, render_colour::kBackground);
   }
   for (int i = 0; i < std::clamp(map.boxCount, 0, kMaxTreasureBoxes); ++i) {
     const MapBoxEntry& box = map.boxes[i];
-    if (box.column == 0 && box.row == 0) continue;  // the game skips these
+    if ((box.column == 0 && box.row == 0) || !InGrid(box.column, box.row)) continue;  // as the game
     canvas.Fill(cellX(box.column), cellY(box.row), s, s, render_colour::kBox);
     canvas.Outline(cellX(box.column), cellY(box.row), s, s, 0x603000);
   }
   for (int i = 0; i < std::clamp(map.enemyCount, 0, kMaxPlacedEnemies); ++i) {
     const PlacedEnemy& enemy = map.enemies[i];
+    if (!InGrid(enemy.column, enemy.row)) continue;
     const EnemyLook look = LookOfEnemy(map.enemySet, enemy.templateSlot, options.alt);
     const int w = std::max(1, look.width * s / kTilePixels), h = std::max(1, look.height * s / kTilePixels);
     canvas.Blend(cellX(enemy.column), cellY(enemy.row), w, h, look.colour, kEnemyAlphaPercent);
