@@ -2,6 +2,8 @@
 // writer are tested directly and the content check reads the map sources with the same code
 // that builds the pack.
 #include "tools/mapc/alt_world.cpp"    // NOLINT(bugprone-suspicious-include)
+#include "tools/mapc/map_render.cpp"   // NOLINT(bugprone-suspicious-include)
+#include "tools/mapc/map_shape.cpp"    // NOLINT(bugprone-suspicious-include)
 #include "tools/mapc/map_text.cpp"     // NOLINT(bugprone-suspicious-include)
 #include "tools/mapc/script_text.cpp"  // NOLINT(bugprone-suspicious-include)
 #include "tools/mapc/world_gen.cpp"    // NOLINT(bugprone-suspicious-include)

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/mapc/alt_world.h"
+#include "tools/mapc/map_render.h"
+#include "tools/mapc/map_shape.h"
 #include "tools/mapc/map_text.h"
 #include "tools/mapc/script_text.h"
 #include "tools/mapc/world_gen.h"
@@ -18,6 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kMaxSheetSide = 4096;  // the largest picture side the kit writes
+
 constexpr const char* kUsage =
     "usage: mapc [--tiles TILES.txt] compile SOURCE.txt OUT.map\n"
     "       mapc [--tiles TILES.txt] decompile IN.map OUT.txt   (OUT '-' writes to stdout)\n"
@@ -25,7 +30,10 @@ constexpr const char* kUsage =
     "       mapc texts SCRIPT_SOURCE_DIR OUT_DIR\n"
     "       mapc [--tiles TILES.txt] world PLAN_DIR RUN_DIR   (generated maps and their scripts)\n"
     "       mapc [--tiles TILES.txt] world-sources PLAN_DIR OUT_DIR   (the generated map sources)\n"
-    "       mapc [--tiles TILES.txt] alt CONTENT_DIR RUN_DIR   (the alternative world's [U] maps)\n";
+    "       mapc [--tiles TILES.txt] alt CONTENT_DIR RUN_DIR   (the alternative world's [U] maps)\n"
+    "       mapc [--tiles TILES.txt] render MAP.map OUT.png [--scale N]   (a map's overview)\n"
+    "       mapc [--tiles TILES.txt] sheet MAP_DIR OUT_DIR [--alt] [--scale N]   (one per area)\n"
+    "       mapc shapes MAP_DIR [--alt]   (each area's shape figures)\n";
 
 bool ReadWhole(const fs::path& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
@@ -48,6 +56,12 @@ bool WriteWhole(const fs::path& path, const std::string& bytes) {
 int Fail(const std::string& message) {
   std::cerr << "mapc: " << message << "\n";
   return 1;
+}
+
+// Fail for functions that answer true or false.
+bool Refuse(const std::string& message) {
+  Fail(message);
+  return false;
 }
 
 std::vector<fs::path> SourcesIn(const fs::path& dir) {
@@ -206,6 +220,111 @@ int AltWorld(const fs::path& contentDir, const fs::path& runDir, const TileCatal
   return 0;
 }
 
+// The options after a command's paths: --scale N (1 to 32) and --alt. False on anything else.
+struct ViewOptions {
+  int scale = 0;  // 0: the command's own
+  bool alt = false;
+};
+bool ParseViewOptions(const std::vector<std::string>& args, size_t first, ViewOptions* out) {
+  for (size_t i = first; i < args.size(); ++i) {
+    if (args[i] == "--alt") {
+      out->alt = true;
+    } else if (args[i] == "--scale" && i + 1 < args.size()) {
+      const std::string& value = args[++i];
+      if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+      out->scale = std::stoi(value);
+      if (out->scale < 1 || out->scale > kRenderScaleMax) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadMap(const fs::path& path, MapData* map) {
+  std::string bytes;
+  if (!ReadWhole(path, &bytes)) return Refuse(path.string() + ": cannot be read");
+  const MapFileStatus status = DecodeMapFile(bytes, map);
+  if (status != MapFileStatus::kOk) {
+    return Refuse(path.string() + ": not a map file the game accepts (" + MapFileStatusText(status) + ")");
+  }
+  return true;
+}
+
+int Render(const fs::path& source, const fs::path& target, const ViewOptions& view, const TileCatalogue* tiles) {
+  MapData map;
+  if (!ReadMap(source, &map)) return 1;
+  const std::string name = source.stem().string();
+  RenderOptions options;
+  options.scale = view.scale > 0 ? view.scale : kRenderScaleDefault;
+  options.alt = name.rfind(kAltMapPrefix, 0) == 0;
+  options.tiles = tiles;
+  if (!WritePicture(target.string(), RenderMap(map, name, options))) {
+    return Fail(target.string() + ": cannot be written");
+  }
+  return 0;
+}
+
+// The maps of one world in MAP_DIR by area prefix ("Blue_", or "[U]Blue_" for the alternative
+// world); names without a grid place are left out.
+bool MapsByArea(const fs::path& mapDir, bool alt, std::map<std::string, std::vector<SheetMap>>* areas) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(mapDir, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".map") files.push_back(entry.path());
+  }
+  if (error) return Refuse(mapDir.string() + ": cannot be read");
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const std::string name = file.stem().string();
+    AreaCell cell;
+    if ((name.rfind(kAltMapPrefix, 0) == 0) != alt || !SplitMapName(name, &cell)) continue;
+    SheetMap map{name, {}};
+    if (!ReadMap(file, &map.data)) return false;
+    (*areas)[cell.prefix].push_back(std::move(map));
+  }
+  if (areas->empty()) return Refuse(mapDir.string() + ": no maps of the form Prefix_X-Y.map");
+  return true;
+}
+
+int Sheets(const fs::path& mapDir, const fs::path& outDir, const ViewOptions& view, const TileCatalogue* tiles) {
+  std::map<std::string, std::vector<SheetMap>> areas;
+  if (!MapsByArea(mapDir, view.alt, &areas)) return 1;
+  std::error_code made;
+  fs::create_directories(outDir, made);
+  for (const auto& [prefix, maps] : areas) {
+    RenderOptions options;
+    options.alt = view.alt;
+    options.tiles = tiles;
+    // The largest scale up to the one asked for whose sheet a PNG of the kit can hold.
+    options.scale = view.scale > 0 ? view.scale : kSheetScaleDefault;
+    for (int width = 0, height = 0;; --options.scale) {
+      SheetSize(maps, options.scale, &width, &height);
+      if ((width <= kMaxSheetSide && height <= kMaxSheetSide) || options.scale == 1) break;
+    }
+    if (view.scale > 0 && options.scale != view.scale) {
+      std::cerr << "mapc: " << prefix << " drawn at scale " << options.scale << " to fit\n";
+    }
+    const std::string title = prefix.substr(0, prefix.size() - 1);  // without the '_'
+    const fs::path target = outDir / (title + ".png");
+    if (!WritePicture(target.string(), RenderSheet(title, maps, options))) {
+      return Fail(target.string() + ": cannot be written");
+    }
+  }
+  return 0;
+}
+
+int Shapes(const fs::path& mapDir, const ViewOptions& view) {
+  std::map<std::string, std::vector<SheetMap>> areas;
+  if (!MapsByArea(mapDir, view.alt, &areas)) return 1;
+  std::vector<NamedShape> shapes;
+  for (const auto& [prefix, maps] : areas) {
+    for (const SheetMap& map : maps) shapes.push_back({map.name, ShapeOfMap(map.data)});
+  }
+  for (const std::string& line : ShapeFigures(shapes)) std::cout << line << "\n";
+  return 0;
+}
+
 bool LoadTiles(const fs::path& path, TileCatalogue* tiles) {
   std::string text;
   if (!ReadWhole(path, &text)) {
@@ -230,6 +349,18 @@ int main(int argc, char** argv) {
     if (!LoadTiles(args[1], &catalogue)) return 1;
     tiles = &catalogue;
     args.erase(args.begin(), args.begin() + 2);
+  }
+  // The views take options after their paths.
+  ViewOptions view;
+  if (!args.empty() && (args[0] == "render" || args[0] == "sheet" || args[0] == "shapes")) {
+    const size_t paths = args[0] == "shapes" ? 2 : 3;
+    if (args.size() < paths || !ParseViewOptions(args, paths, &view) || (args[0] == "render" && view.alt)) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (args[0] == "render") return Render(args[1], args[2], view, tiles);
+    if (args[0] == "sheet") return Sheets(args[1], args[2], view, tiles);
+    return Shapes(args[1], view);
   }
   if (args.size() != 3) {
     std::cerr << kUsage;
