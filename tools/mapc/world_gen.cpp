@@ -409,6 +409,43 @@ class PlanReader {
   int lineNumber_ = 0;
 };
 
+// The floor rows of a map's three storeys and the first open rows above them. A map of a styled
+// area shifts its upper floors by up to three rows, so that its slabs and exits do not line up
+// with every other map's; a map where the engine's fixed edits write, or that a door leads to,
+// keeps the rows the plans and scripts name.
+struct StoreyRows {
+  std::array<int, 3> floor{kStoreyFloors[0], kStoreyFloors[1], kStoreyFloors[2]};
+  std::array<int, 3> top{kStoreyTop[0], kStoreyTop[1], kStoreyTop[2]};
+};
+
+StoreyRows RowsOf(const Plan& plan, Cell map) {
+  StoreyRows rows;
+  if (plan.style == nullptr || plan.hand.count(map) != 0) return rows;
+  for (const Keep& k : plan.keeps) {
+    if (k.map == map) return rows;
+  }
+  for (const GateWall& g : plan.gates) {
+    if (g.map == map) return rows;
+  }
+  for (const Placement& p : plan.placements) {
+    if (p.map == map && (p.kind == "door" || p.kind == "shop")) return rows;  // their scripts name the cell
+  }
+  Sequence seq(plan.seed ^ HashText(MapName(plan, map)) ^ 0x5707ULL);
+  int d1 = seq.Between(-3, 3), d2 = seq.Between(-3, 3);
+  const int dt = seq.Between(-1, 1);
+  // A hand-made neighbour's side link opens on the standard row: the storey's floor may not
+  // rise above it.
+  for (const Link& l : plan.links) {
+    if ((l.a == map || l.b == map) && l.a.y == l.b.y) {
+      if (l.at == kStoreyFloors[1]) d1 = std::max(d1, 0);
+      if (l.at == kStoreyFloors[2]) d2 = std::max(d2, 0);
+    }
+  }
+  rows.floor = {kStoreyFloors[0], kStoreyFloors[1] + d1, kStoreyFloors[2] + d2};
+  rows.top = {rows.floor[1] + 3, rows.floor[2] + 3, kStoreyTop[2] + dt};
+  return rows;
+}
+
 // ---- the links between the maps ----------------------------------------------------------
 
 // A spanning tree over the generated maps (a random walk from the first map), some loops, and the
@@ -431,9 +468,15 @@ std::vector<Link> ChooseLinks(const Plan& plan) {
     Link link{a, b, 0};
     // Side links alternate storeys; shafts keep clear of the side walls' openings.
     if (a.y == b.y) {
-      link.at = kStoreyFloors[seq.Below(kStoreys)];
-      // Doorways above a storey's floor, reached by a shelf: exits at many heights.
-      if (plan.style != nullptr && seq.Below(100) < plan.style->raisedDoorPercent) link.at -= 3 * seq.Between(1, 2);
+      const int s = seq.Below(kStoreys);
+      link.at = kStoreyFloors[s];
+      if (plan.style != nullptr) {
+        // On the lower of the two maps' floors, or above it on a shelf: exits at many heights.
+        const StoreyRows ra = RowsOf(plan, a), rb = RowsOf(plan, b);
+        link.at = std::min(ra.floor[s], rb.floor[s]);
+        const int highest = std::max(ra.top[s], rb.top[s]) + 4;
+        if (seq.Below(100) < plan.style->raisedDoorPercent) link.at = std::max(highest, link.at - 3 * seq.Between(1, 2));
+      }
     } else {
       // Keep a shaft away from what the plan stands on the floors it opens.
       const auto nearPlaced = [&](int c0) {
@@ -496,6 +539,7 @@ std::vector<Link> ChooseLinks(const Plan& plan) {
 
 // ---- one map ------------------------------------------------------------------------------
 
+
 struct Object {
   int column, row, value;
   std::string note;
@@ -512,6 +556,11 @@ class MapBuilder {
         altContents_(altContents),
         seq_(plan.seed ^ HashText(MapName(plan, map)) ^ (static_cast<uint64_t>(attempt) * 0x9e3779b97f4a7c15ULL)),
         styled_(plan.style != nullptr && attempt < kLayoutAttempts), ladders_(attempt >= kLayoutAttempts / 2) {
+    if (styled_) {
+      const StoreyRows rows = RowsOf(plan, map);
+      floor_ = rows.floor;
+      top_ = rows.top;
+    }
     for (auto& column : sketch_.grid) column.fill('#');
   }
 
@@ -578,7 +627,7 @@ class MapBuilder {
   void CarveStoreys() {
     for (int s = 0; s < kStoreys; ++s) {
       for (int c = 2; c <= kLastColumn - 2; ++c) {
-        for (int r = kStoreyTop[s]; r < kStoreyFloors[s]; ++r) At(c, r) = '.';
+        for (int r = top_[s]; r < floor_[s]; ++r) At(c, r) = '.';
       }
       // Beside the side walls the floor stays plain: arrivals land there.
       Reserve(s, 0, 7);
@@ -607,17 +656,17 @@ class MapBuilder {
         // The shaft down: a hole through the bottom floor under a one-way lid that catches a
         // player who jumps up from the map below.
         for (int c = c0; c < c0 + kShaftWidth; ++c) {
-          for (int r = kStoreyFloors[0]; r < kRows; ++r) At(c, r) = '.';
+          for (int r = floor_[0]; r < kRows; ++r) At(c, r) = '.';
         }
-        Walkway(c0, c0 + kShaftWidth - 1, kStoreyFloors[0] + 1);
+        Walkway(c0, c0 + kShaftWidth - 1, floor_[0] + 1);
         Reserve(0, c0 - 2, c0 + kShaftWidth + 1);
       } else {
         // The shaft up: through the ceiling, with ledges from the top storey's floor to row 3,
         // from which a jump leaves the map at the top.
         for (int c = c0; c < c0 + kShaftWidth; ++c) {
-          for (int r = 0; r < kStoreyTop[2]; ++r) At(c, r) = '.';
+          for (int r = 0; r < top_[2]; ++r) At(c, r) = '.';
         }
-        for (int r = kStoreyFloors[2] - kJumpRows; r >= 3; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, r);
+        for (int r = floor_[2] - kJumpRows; r >= 3; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, r);
         Reserve(2, c0 - 2, c0 + kShaftWidth + 1);
       }
     }
@@ -641,7 +690,7 @@ class MapBuilder {
       const int to = std::max({g.column + 3, g.wallColumn + 3, beyond});
       for (int s = 0; s < kStoreys; ++s) {
         // Every storey whose rooms or floor the wall or the gate touches.
-        const int top = kStoreyTop[s] - 3, bottom = kStoreyFloors[s] + 1;
+        const int top = top_[s] - 3, bottom = floor_[s] + 1;
         if ((g.row1 >= top && g.row0 <= bottom) || (g.row >= top && g.row <= bottom)) {
           Reserve(s, from, to);
           for (int c = from; c <= to; ++c) plain_.insert({c, s});
@@ -657,11 +706,11 @@ class MapBuilder {
   // two rows from the storey's floor; above the wall the column is ground up to the ceiling.
   void FitFloorToWall(const GateWall& g) {
     int s = 0;
-    while (s + 1 < kStoreys && g.row0 < kStoreyTop[s]) ++s;
-    const int floor = kStoreyFloors[s];
+    while (s + 1 < kStoreys && g.row0 < top_[s]) ++s;
+    const int floor = floor_[s];
     const int wallFloor = g.row1 + 1;
     const int away = g.wallColumn > g.column ? 1 : -1;
-    for (int r = kStoreyTop[s]; r < g.row0; ++r) At(g.wallColumn, r) = '#';
+    for (int r = top_[s]; r < g.row0; ++r) At(g.wallColumn, r) = '#';
     for (int k = 0; k <= kWallStepColumns; ++k) {
       const int c = g.wallColumn + away * k;
       if (c < 2 || c > kLastColumn - 2) break;
@@ -678,9 +727,9 @@ class MapBuilder {
       for (int k = 0, tries = 0; k < count && tries < 40; ++tries) {
         const int c0 = seq_.Between(10, kLastColumn - 10 - kStairWidth);
         if (IsReserved(s, c0 - 1, c0 + kStairWidth) || IsReserved(s + 1, c0 - 1, c0 + kStairWidth)) continue;
-        const int floor = kStoreyFloors[s], upper = kStoreyFloors[s + 1];
+        const int floor = floor_[s], upper = floor_[s + 1];
         for (int c = c0; c < c0 + kStairWidth; ++c) {
-          for (int r = upper; r < kStoreyTop[s]; ++r) At(c, r) = '.';
+          for (int r = upper; r < top_[s]; ++r) At(c, r) = '.';
         }
         Walkway(c0, c0 + kStairWidth - 1, upper);
         bool left = true;
@@ -702,7 +751,7 @@ class MapBuilder {
   void PlaceByHand() {
     for (const Placement& p : plan_.placements) {
       if (!(p.map == map_)) continue;
-      const int floor = kStoreyFloors[p.storey];
+      const int floor = floor_[p.storey];
       const std::string cell = CellName(p.column, floor - 2);
       if (p.kind == "sign") {
         Icon(p.column, floor, 'S', 's');
@@ -741,8 +790,8 @@ class MapBuilder {
 
   // Rooms along a storey, left to right, a few columns apart.
   void FurnishStorey(int s, int from = 8, int to = kLastColumn - 8) {
-    const int floor = kStoreyFloors[s];
-    const int height = floor - kStoreyTop[s];
+    const int floor = floor_[s];
+    const int height = floor - top_[s];
     for (int c = std::max(from, 8); c < std::min(to, kLastColumn - 8);) {
       int kind = seq_.Below(8);
       if (kind == 7 && s != 0) kind = 6;  // a platform pit needs the deep ground of the bottom storey
@@ -771,7 +820,7 @@ class MapBuilder {
           break;
         case 4:  // a low ceiling hanging down to two rows above the floor
           for (int k = 0; k < width; ++k) {
-            for (int r = kStoreyTop[s]; r < floor - 2; ++r) At(c + k, r) = '#';
+            for (int r = top_[s]; r < floor - 2; ++r) At(c + k, r) = '#';
           }
           break;
         case 6:  // a bridge of crumbling blocks over spikes, too wide to jump
@@ -805,7 +854,7 @@ class MapBuilder {
     for (int tries = 0; placedBoxes_ < boxes_ && tries < 200; ++tries) {
       const int s = seq_.Below(kStoreys);
       const int c = seq_.Between(9, kLastColumn - 9);
-      const int floor = kStoreyFloors[s];
+      const int floor = floor_[s];
       if (IsReserved(s, c, c) || !Open(c, floor - 1) || At(c, floor) != '#') continue;
       if (std::any_of(boxList_.begin(), boxList_.end(), [&](const Object& b) { return b.column == c && b.row == floor - 1; })) continue;
       Box(c, floor - 1, "on the floor");
@@ -819,7 +868,7 @@ class MapBuilder {
     for (int tries = 0; altPlaced_ < altBoxes_ && tries < 400; ++tries) {
       const int s = seq.Below(kStoreys);
       const int c = seq.Between(9, kLastColumn - 9);
-      const int floor = kStoreyFloors[s];
+      const int floor = floor_[s];
       if (static_cast<int>(boxList_.size()) >= kMaxBoxes) return;
       if (IsReserved(s, c - 1, c + 1) || !Open(c, floor - 1) || !Open(c, floor - 2) || At(c, floor) != '#') continue;
       const bool crowded = std::any_of(boxList_.begin(), boxList_.end(), [&](const Object& b) {
@@ -852,7 +901,7 @@ class MapBuilder {
   }
 
   void PlaceEnemies(int s) {
-    const int floor = kStoreyFloors[s];
+    const int floor = floor_[s];
     if (!plan_.walkers.empty()) {
       for (int k = seq_.Between(1, 2), tries = 0; k > 0 && tries < 30; ++tries) {
         const EnemyKind e = plan_.walkers[seq_.Below(static_cast<int>(plan_.walkers.size()))];
@@ -870,7 +919,7 @@ class MapBuilder {
       for (int tries = 0; tries < 30; ++tries) {
         const EnemyKind e = plan_.flyers[seq_.Below(static_cast<int>(plan_.flyers.size()))];
         const int c = seq_.Between(14, kLastColumn - 14);
-        const int r = kStoreyTop[s] + 1;
+        const int r = top_[s] + 1;
         bool room = !NearDoor(c, s, true) && !NearBox(c, r, e.height);
         for (int dr = 0; dr < e.height && room; ++dr) room = Open(c, r + dr) && Open(c + 1, r + dr);
         if (!room || enemies_.size() >= kMaxEnemies) continue;
@@ -887,7 +936,7 @@ class MapBuilder {
 
   void Decorate() {
     for (int s = 0; s < kStoreys; ++s) {
-      const int floor = kStoreyFloors[s], top = kStoreyTop[s];
+      const int floor = floor_[s], top = top_[s];
       for (int c = 3; c < kLastColumn - 2; ++c) {
         const int roll = seq_.Below(100);
         if (plain_.count({c, s}) != 0) continue;
@@ -946,7 +995,7 @@ class MapBuilder {
     for (const GateWall& g : plan_.gates) {
       if (!(g.map == map_)) continue;
       int s = 0;
-      while (s + 1 < kStoreys && g.row0 < kStoreyTop[s]) ++s;
+      while (s + 1 < kStoreys && g.row0 < top_[s]) ++s;
       const int beyond = g.wallColumn + (g.wallColumn > g.column ? 1 : -1) * (kWallStepColumns + 3);
       pins.push_back({s, std::min({g.column, g.wallColumn, beyond}) - 3, std::max({g.column, g.wallColumn, beyond}) + 3});
     }
@@ -1044,8 +1093,8 @@ class MapBuilder {
         room.x1 = segments[i].second;
         room.s0 = runs[i][k];
         room.s1 = k + 1 < runs[i].size() ? runs[i][k + 1] - 1 : kStoreys - 1;
-        room.floor = kStoreyFloors[room.s0];
-        room.top = kStoreyTop[room.s1];
+        room.floor = floor_[room.s0];
+        room.top = top_[room.s1];
         for (const Pin& p : pins) {
           room.pinned = room.pinned || (p.storey == room.s0 && p.c1 >= room.x0 && p.c0 <= room.x1);
         }
@@ -1155,7 +1204,7 @@ class MapBuilder {
       const Room &a = rooms_[j.a], &b = rooms_[j.b];
       if (j.storey >= 0) {
         const int w = WallBetween(a, b);
-        const int row = kStoreyFloors[j.storey];
+        const int row = floor_[j.storey];
         const bool sealed = a.kind == RoomKind::kNook || b.kind == RoomKind::kNook;
         for (int r = row - 4; r < row; ++r) sketch_.At(w, r) = sealed ? 'X' : '.';
         if (row < a.floor) BuildShelf(&sketch_, a, true, row, ladders_);
@@ -1178,9 +1227,26 @@ class MapBuilder {
         }
       }
       Walkway(c0, c0 + kStairWidth - 1, b.floor);
-      bool left = true;
-      for (int r = a.floor - kJumpRows; r > b.floor; r -= kJumpRows, left = !left) {
-        Walkway(left ? c0 : c0 + 1, left ? c0 + 2 : c0 + 3, r);
+      if (a.x1 - a.x0 >= 14 && seq_.Below(2) == 0) {
+        // Steps of brick climbing to the hole from one side, turning back at the room's walls.
+        std::vector<int> rows;
+        for (int r = a.floor - kJumpRows; r > b.floor; r -= kJumpRows) rows.push_back(r);
+        int x = c0 + 1, dir = seq_.Below(2) == 0 ? -1 : 1;
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+          for (int c = x; c < x + 2; ++c) {
+            for (int q = *r - 2; q < *r; ++q) {
+              if (SketchAttribute(At(c, q)) > 10) At(c, q) = '.';
+            }
+            At(c, *r) = 'B';
+          }
+          if (x + 3 * dir < a.x0 + 4 || x + 3 * dir + 1 > a.x1 - 4) dir = -dir;
+          x += 3 * dir;
+        }
+      } else {
+        bool left = true;
+        for (int r = a.floor - kJumpRows; r > b.floor; r -= kJumpRows, left = !left) {
+          Walkway(left ? c0 : c0 + 1, left ? c0 + 2 : c0 + 3, r);
+        }
       }
       Reserve(a.s0, c0 - 2, c0 + kStairWidth + 1);
       Reserve(b.s0, c0 - 1, c0 + kStairWidth);
@@ -1225,23 +1291,25 @@ class MapBuilder {
       const int c0 = link.at;
       if (link.a == map_) {
         for (int c = c0; c < c0 + kShaftWidth; ++c) {
-          for (int r = kStoreyFloors[0]; r < kRows; ++r) At(c, r) = '.';
-          for (int r = kStoreyFloors[0] - 2; r < kStoreyFloors[0]; ++r) {
+          for (int r = floor_[0]; r < kRows; ++r) At(c, r) = '.';
+          for (int r = floor_[0] - 2; r < floor_[0]; ++r) {
             if (SketchAttribute(At(c, r)) > 10) At(c, r) = '.';
           }
         }
-        Walkway(c0, c0 + kShaftWidth - 1, kStoreyFloors[0] + 1);
+        Walkway(c0, c0 + kShaftWidth - 1, floor_[0] + 1);
         Reserve(0, c0 - 2, c0 + kShaftWidth + 1);
         doors_.push_back({SketchDoor::kBottom, c0, false});
       } else {
-        const Room* room = RoomAt(c0 + 1, kStoreyFloors[2]);
-        const int floor = room != nullptr ? room->floor : kStoreyFloors[2];
+        const Room* room = RoomAt(c0 + 1, floor_[2]);
+        const int floor = room != nullptr ? room->floor : floor_[2];
         for (int c = c0; c < c0 + kShaftWidth; ++c) {
           for (int r = 0; r < floor; ++r) {
-            if (r < kStoreyTop[2] || SketchAttribute(At(c, r)) > 10) At(c, r) = '.';
+            if (r < top_[2] || SketchAttribute(At(c, r)) > 10) At(c, r) = '.';
           }
         }
-        for (int r = floor - kJumpRows; r >= 2; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, r);
+        int last = floor;
+        for (int r = floor - kJumpRows; r >= 2; r -= kJumpRows) Walkway(c0, c0 + kShaftWidth - 1, last = r);
+        if (last > 3) Walkway(c0, c0 + kShaftWidth - 1, 2);  // the jump out leaves from row 3 or above
         Reserve(2, c0 - 2, c0 + kShaftWidth + 1);
         doors_.push_back({SketchDoor::kTop, c0, false});
       }
@@ -1280,13 +1348,13 @@ class MapBuilder {
     const int below = SketchAttribute(At(c, r + 1));
     if (below < 10 || below == 12) return false;
     for (const auto& [column, storey] : plain_) {
-      if (column == c && r <= kStoreyFloors[storey] && r > kStoreyTop[storey] - 2) return false;
+      if (column == c && r <= floor_[storey] && r > top_[storey] - 2) return false;
     }
     for (const Object& b : boxList_) {
       if (std::abs(b.column - c) <= 1 && std::abs(b.row - r) <= 2) return false;
     }
     for (const Placement& p : plan_.placements) {
-      if (p.map == map_ && std::abs(p.column - c) <= 2 && std::abs(kStoreyFloors[p.storey] - 1 - r) <= 2) return false;
+      if (p.map == map_ && std::abs(p.column - c) <= 2 && std::abs(floor_[p.storey] - 1 - r) <= 2) return false;
     }
     return true;
   }
@@ -1322,7 +1390,7 @@ class MapBuilder {
   bool PlaceWalker(int c, int floor, const EnemyKind& e, const char* note) {
     if (c < 10 || c > kLastColumn - 12 || enemies_.size() >= kMaxEnemies) return false;
     int s = 0;
-    while (s + 1 < kStoreys && floor <= kStoreyTop[s]) ++s;
+    while (s + 1 < kStoreys && floor <= top_[s]) ++s;
     for (const int x : {c, c + 1}) {
       const int a = SketchAttribute(At(x, floor));
       if (a < 10 || a == 12 || plain_.count({x, s}) != 0) return false;
@@ -1338,7 +1406,7 @@ class MapBuilder {
   bool PlaceFlyer(int c, int r, const EnemyKind& e, const char* note) {
     if (c < 12 || c > kLastColumn - 14 || enemies_.size() >= kMaxEnemies) return false;
     int s = 0;
-    while (s + 1 < kStoreys && r <= kStoreyTop[s]) ++s;
+    while (s + 1 < kStoreys && r <= top_[s]) ++s;
     for (int dr = 0; dr < e.height; ++dr) {
       if (!Open(c, r + dr) || !Open(c + 1, r + dr)) return false;
     }
@@ -1370,7 +1438,7 @@ class MapBuilder {
     std::vector<SketchTarget> targets;
     for (const Object& b : boxList_) targets.push_back({b.column, b.row, true});
     for (const Placement& p : plan_.placements) {
-      if (p.map == map_) targets.push_back({p.column, kStoreyFloors[p.storey] - 2, false});
+      if (p.map == map_) targets.push_back({p.column, floor_[p.storey] - 2, false});
     }
     fault_ = CheckSketch(sketch_, doors_, platforms, targets, &reached_);
   }
@@ -1451,6 +1519,8 @@ class MapBuilder {
   std::string scripts_;
   // A map of rooms.
   bool styled_ = false;
+  std::array<int, 3> floor_{kStoreyFloors[0], kStoreyFloors[1], kStoreyFloors[2]};  // the storeys' floor rows
+  std::array<int, 3> top_{kStoreyTop[0], kStoreyTop[1], kStoreyTop[2]};               // their first open rows
   bool ladders_ = false;  // ledges under every shelf of a tall room, for the later attempts
   std::vector<int> walls_;
   std::vector<Room> rooms_;
