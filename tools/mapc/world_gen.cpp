@@ -82,6 +82,18 @@ struct GateWall {
   int wallColumn = 0, row0 = 0, row1 = 0;
 };
 
+// A set piece written by hand into a generated map: a landmark room of one or more storeys,
+// its grid in the plan (the standard rows from the top storey's first open row down to the
+// bottom storey's floor), '*' where a box stands, 'S' over 's' for a sign whose text follows.
+struct Piece {
+  Cell map;
+  int column = 0;        // its first column
+  int s0 = 0, s1 = 0;    // the storeys it spans, bottom first
+  std::vector<std::string> rows;
+  std::vector<std::vector<std::string>> signs;  // each sign's lines, in reading order of the S cells
+  int Width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
+};
+
 struct EnemyKind {
   int slot = 0;
   int height = 2;  // tiles
@@ -148,6 +160,7 @@ struct Plan {
   std::vector<Placement> placements;
   std::vector<Keep> keeps;
   std::vector<GateWall> gates;
+  std::vector<Piece> pieces;
   int extraLinks = 0;  // loops added to the spanning tree, in percent of the remaining pairs
 };
 
@@ -191,6 +204,10 @@ class PlanReader {
     while (std::getline(in, line)) {
       ++lineNumber_;
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (piece_ != nullptr) {
+        if (!PieceLine(line)) return false;
+        continue;
+      }
       const size_t hash = line.find(" #");
       const std::string body = line.rfind('#', 0) == 0 ? "" : (hash == std::string::npos ? line : line.substr(0, hash));
       std::istringstream words(body);
@@ -199,6 +216,7 @@ class PlanReader {
       if (w.empty()) continue;
       if (!Directive(w, body)) return false;
     }
+    if (piece_ != nullptr) return Fail("a piece without its 'end'");
     if (plan_->prefix.empty() || plan_->columns == 0) return Fail("the plan has no 'area' line");
     if (plan_->tileset.empty()) return Fail("the plan has no 'look' line");
     if (static_cast<int>(plan_->contents.size()) != plan_->boxes) {
@@ -252,6 +270,19 @@ class PlanReader {
         if (w.size() == 2 && w[1] == style.name) plan_->style = &style;
       }
       if (plan_->style == nullptr) return Fail("style hub|descend|maze|climb|ruins|caves|islands|temple");
+      return true;
+    }
+    if (d == "piece") {
+      Piece p;
+      if (w.size() != 5 || !MapCell(w[1], &p.map) || !Ints(w, 2, &n) || n[0] < 2 || n[0] > 65 || n[1] < 0 ||
+          n[2] >= kStoreys || n[1] > n[2]) {
+        return Fail("piece MAP COLUMN(2-65) STOREY STOREY (bottom, top: 0-2)");
+      }
+      p.column = n[0];
+      p.s0 = n[1];
+      p.s1 = n[2];
+      plan_->pieces.push_back(p);
+      piece_ = &plan_->pieces.back();
       return true;
     }
     if (d == "look") {
@@ -403,7 +434,41 @@ class PlanReader {
     return Fail("unknown directive '" + d + "'");
   }
 
+  // Inside a piece: its grid rows, its signs' texts, its end.
+  bool PieceLine(const std::string& line) {
+    Piece& p = *piece_;
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] == '#') return true;
+    if (line[first] == '|') {
+      p.rows.push_back(line.substr(first + 1));
+      if (p.rows.back().size() != p.rows.front().size()) return Fail("the rows of a piece differ in width");
+      return true;
+    }
+    if (line.compare(first, 5, "text ") == 0) {
+      std::vector<std::string> lines;
+      std::string text = line.substr(first + 5);
+      for (size_t bar; (bar = text.find('|')) != std::string::npos; text.erase(0, bar + 1)) lines.push_back(text.substr(0, bar));
+      lines.push_back(text);
+      if (lines.size() > 5 || lines[0].empty()) return Fail("a sign has 1-5 lines");
+      p.signs.push_back(lines);
+      return true;
+    }
+    if (line.compare(first, 3, "end") != 0) return Fail("a piece holds '|' rows, 'text' lines and its 'end'");
+    const int rows = kStoreyFloors[p.s0] - kStoreyTop[p.s1] + 1;
+    if (static_cast<int>(p.rows.size()) != rows) {
+      return Fail("a piece of storeys " + std::to_string(p.s0) + "-" + std::to_string(p.s1) + " has " + std::to_string(rows) +
+                  " rows, this one " + std::to_string(p.rows.size()));
+    }
+    if (p.Width() < 8 || p.column + p.Width() > kLastColumn - 2) return Fail("a piece is 8 columns wide or more, within columns 2-73");
+    int signs = 0;
+    for (const std::string& row : p.rows) signs += static_cast<int>(std::count(row.begin(), row.end(), 'S'));
+    if (signs != static_cast<int>(p.signs.size())) return Fail("a piece's signs and its 'text' lines differ in number");
+    piece_ = nullptr;
+    return true;
+  }
+
   std::string fileName_;
+  Piece* piece_ = nullptr;  // the piece being read
   Plan* plan_;
   std::string* error_;
   int lineNumber_ = 0;
@@ -426,6 +491,9 @@ StoreyRows RowsOf(const Plan& plan, Cell map) {
   }
   for (const GateWall& g : plan.gates) {
     if (g.map == map) return rows;
+  }
+  for (const Piece& p : plan.pieces) {
+    if (p.map == map) return rows;
   }
   for (const Placement& p : plan.placements) {
     if (p.map == map && (p.kind == "door" || p.kind == "shop")) return rows;  // their scripts name the cell
@@ -1018,7 +1086,6 @@ class MapBuilder {
     for (int tries = 0; tries < 90; ++tries) {
       // Where the plan's places leave no room for the area's segments, fewer and wider ones.
       const int count = std::max(1, seq_.Between(style.minSegments, style.maxSegments) - tries / 30);
-      if (count == 1) return {};
       std::vector<int> walls;
       if (style.mirrored && count % 2 == 1) {
         // Symmetric about the middle column: pairs of walls at the same distance from it.
@@ -1030,14 +1097,31 @@ class MapBuilder {
       } else {
         for (int k = 1; k < count; ++k) walls.push_back(2 + k * 72 / count + seq_.Between(-4, 4));
       }
+      // A set piece is a segment of its own, walled at both sides.
+      std::vector<std::pair<int, int>> fixed;
+      for (const Piece& p : plan_.pieces) {
+        if (!(p.map == map_)) continue;
+        const int left = p.column - 1, right = p.column + p.Width();
+        std::erase_if(walls, [&](int w) { return w >= left - kMinRoomWidth && w <= right + kMinRoomWidth; });
+        if (left > 1) walls.push_back(left);
+        if (right < kLastColumn - 1) walls.push_back(right);
+        fixed.push_back({left, right});
+      }
       std::sort(walls.begin(), walls.end());
+      walls.erase(std::unique(walls.begin(), walls.end()), walls.end());
+      const auto isPiece = [&](int from, int to) {
+        return std::any_of(fixed.begin(), fixed.end(), [&](const auto& f) { return f.first == from && f.second == to; });
+      };
+      const auto pieceWall = [&](int w) {
+        return std::any_of(fixed.begin(), fixed.end(), [&](const auto& f) { return f.first == w || f.second == w; });
+      };
       bool ok = true;
       int last = 1;
       for (const int w : walls) {
-        ok = ok && w - last - 1 >= kMinRoomWidth && !blocked(w);
+        ok = ok && (w - last - 1 >= kMinRoomWidth || isPiece(last, w)) && (pieceWall(w) || !blocked(w));
         last = w;
       }
-      ok = ok && kLastColumn - 2 - last >= kMinRoomWidth;
+      ok = ok && (kLastColumn - 2 - last >= kMinRoomWidth || isPiece(last, kLastColumn - 1));
       if (ok) return walls;
     }
     return {};
@@ -1052,6 +1136,48 @@ class MapBuilder {
       roll -= weight;
     }
     return table.front().first;
+  }
+
+  // The plan's set piece that fills a segment's columns, or -1.
+  int PieceOf(std::pair<int, int> segment) const {
+    for (size_t k = 0; k < plan_.pieces.size(); ++k) {
+      const Piece& p = plan_.pieces[k];
+      if (p.map == map_ && p.column == segment.first && p.column + p.Width() - 1 == segment.second) {
+        return static_cast<int>(k);
+      }
+    }
+    return -1;
+  }
+
+  // A room other than a piece opens anywhere; a piece where a body can stand at its edge on the
+  // storey's floor.
+  bool PieceOpens(const Room& room, bool right, int storey) const {
+    if (room.piece < 0) return true;
+    const Piece& p = plan_.pieces[room.piece];
+    const int c = right ? p.Width() - 1 : 0;
+    const int floor = floor_[storey] - room.top;
+    const auto cell = [&](int r) { return SketchAttribute(p.rows[r][c] == '*' ? '.' : p.rows[r][c]); };
+    return floor >= 2 && cell(floor) >= 10 && cell(floor) != 12 && cell(floor - 1) <= 10 && cell(floor - 2) <= 10;
+  }
+
+  void StampPiece(const Room& room, RoomFurnishing* out) {
+    const Piece& p = plan_.pieces[room.piece];
+    size_t sign = 0;
+    for (int r = 0; r < static_cast<int>(p.rows.size()); ++r) {
+      for (int c = 0; c < p.Width(); ++c) {
+        const char ch = p.rows[r][c];
+        const int x = room.x0 + c, y = room.top + r;
+        At(x, y) = ch == '*' ? '.' : ch;
+        if (ch == '*') out->boxes.insert(out->boxes.begin(), {x, y, "in the set piece"});
+        if (ch == 'S' && sign < p.signs.size()) {
+          scripts_ += "[MSG] " + CellName(x, y) + "\n";
+          for (const std::string& line : p.signs[sign]) scripts_ += line + "\n";
+          scripts_ += "\n";
+          ++sign;
+        }
+      }
+    }
+    stampedPieces_ += 1;
   }
 
   void LayOutRooms() {
@@ -1072,6 +1198,15 @@ class MapBuilder {
       const int mirror = n - 1 - i;
       if (style.mirrored && mirror < i) {
         runs[i] = runs[mirror];
+        continue;
+      }
+      const int piece = PieceOf(segments[i]);
+      if (piece >= 0) {
+        // The piece's storeys are one room; the others rooms of their own.
+        const Piece& p = plan_.pieces[piece];
+        for (int s = 0; s < kStoreys; ++s) {
+          if (s <= p.s0 || s > p.s1) runs[i].push_back(s);
+        }
         continue;
       }
       runs[i].push_back(0);
@@ -1098,6 +1233,12 @@ class MapBuilder {
         for (const Pin& p : pins) {
           room.pinned = room.pinned || (p.storey == room.s0 && p.c1 >= room.x0 && p.c0 <= room.x1);
         }
+        const int piece = PieceOf(segments[i]);
+        if (piece >= 0 && room.s0 == plan_.pieces[piece].s0) {
+          room.piece = piece;
+          room.kind = RoomKind::kPiece;
+          room.pinned = false;
+        }
         roomSegment_.push_back(i);
         rooms_.push_back(room);
       }
@@ -1107,7 +1248,9 @@ class MapBuilder {
     for (size_t k = 0; k < rooms_.size(); ++k) {
       Room& room = rooms_[k];
       RoomFurnishing furnishing;
-      if (room.pinned) {
+      if (room.piece >= 0) {
+        StampPiece(room, &furnishing);
+      } else if (room.pinned) {
         // Flat, so that what the plan stands here finds its floor; furnished as the storeys were.
         sketch_.Fill(room.x0, room.top, room.x1, room.floor - 1, '.');
       } else {
@@ -1129,6 +1272,7 @@ class MapBuilder {
     const Style& style = *plan_.style;
     for (size_t k = 0; k < rooms_.size(); ++k) {
       Room& room = rooms_[k];
+      if (room.piece >= 0) continue;
       const bool tall = room.s1 > room.s0;
       const int i = roomSegment_[k];
       if (style.mirrored && segments - 1 - i < i) {
@@ -1155,9 +1299,11 @@ class MapBuilder {
         const Room &ra = rooms_[a], &rb = rooms_[b];
         if (roomSegment_[b] == roomSegment_[a] + 1) {
           for (int s = std::max(ra.s0, rb.s0); s <= std::min(ra.s1, rb.s1); ++s) {
+            // A set piece opens where its author left a doorway.
+            if (!PieceOpens(ra, true, s) || !PieceOpens(rb, false, s)) continue;
             candidates.push_back({static_cast<int>(a), static_cast<int>(b), s});
           }
-        } else if (roomSegment_[b] == roomSegment_[a] && rb.s0 == ra.s1 + 1) {
+        } else if (roomSegment_[b] == roomSegment_[a] && rb.s0 == ra.s1 + 1 && ra.piece < 0 && rb.piece < 0) {
           candidates.push_back({static_cast<int>(a), static_cast<int>(b), -1});
         }
       }
@@ -1190,7 +1336,8 @@ class MapBuilder {
       }
       room.walls = any;
       const bool edge = room.x0 <= 2 || room.x1 >= kLastColumn - 2;
-      if (any == 1 && side == 1 && !room.pinned && !edge && room.s0 == room.s1 && seq_.Below(100) < 60) {
+      if (any == 1 && side == 1 && !room.pinned && room.piece < 0 && !edge && room.s0 == room.s1 &&
+          seq_.Below(100) < 60) {
         room.kind = RoomKind::kNook;
       }
     }
@@ -1207,10 +1354,10 @@ class MapBuilder {
         const int row = floor_[j.storey];
         const bool sealed = a.kind == RoomKind::kNook || b.kind == RoomKind::kNook;
         for (int r = row - 4; r < row; ++r) sketch_.At(w, r) = sealed ? 'X' : '.';
-        if (row < a.floor) BuildShelf(&sketch_, a, true, row, ladders_);
-        if (row < b.floor) BuildShelf(&sketch_, b, false, row, ladders_);
-        ClearBeside(w - 1, row, -1);
-        ClearBeside(w + 1, row, 1);
+        if (row < a.floor && a.piece < 0) BuildShelf(&sketch_, a, true, row, ladders_);
+        if (row < b.floor && b.piece < 0) BuildShelf(&sketch_, b, false, row, ladders_);
+        if (a.piece < 0) ClearBeside(w - 1, row, -1);
+        if (b.piece < 0) ClearBeside(w + 1, row, 1);
         continue;
       }
       // A stairwell through the slab: ledges up from the lower room's floor to a one-way lid.
@@ -1416,6 +1563,11 @@ class MapBuilder {
   }
 
   void CheckLayout() {
+    const long pieces = std::count_if(plan_.pieces.begin(), plan_.pieces.end(), [&](const Piece& p) { return p.map == map_; });
+    if (stampedPieces_ != pieces) {
+      fault_ = "the set piece found no segment of its own";
+      return;
+    }
     if (placedBoxes_ != boxes_) {
       fault_ = "room for " + std::to_string(placedBoxes_) + " of " + std::to_string(boxes_) + " boxes";
       return;
@@ -1530,6 +1682,7 @@ class MapBuilder {
   std::vector<SketchDoor> doors_;
   std::vector<std::pair<int, int>> reached_;  // standing places (column, floor row) the player reaches
   std::string fault_;
+  int stampedPieces_ = 0;
 };
 
 }  // namespace
@@ -1584,6 +1737,11 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
         std::fprintf(stderr, "%s layout %d (%s): %s\n", MapName(plan, generated[i]).c_str(), attempt,
                      trial.RoomSummary().c_str(), trial.LayoutFault().c_str());
       }
+    }
+    const bool hasPiece = std::any_of(plan.pieces.begin(), plan.pieces.end(), [&](const Piece& p) { return p.map == generated[i]; });
+    if (hasPiece && attempt == kLayoutAttempts) {
+      *error = fileName + ": " + MapName(plan, generated[i]) + ": no layout joins its set piece (WORLDGEN_VERBOSE=1 tells why)";
+      return false;
     }
     MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt, attempt);
     GeneratedText map = builder.Map();

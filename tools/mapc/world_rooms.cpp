@@ -393,11 +393,12 @@ const char* RoomKindName(RoomKind kind) {
     case RoomKind::kSwitchback: return "switchback";
     case RoomKind::kIslands: return "islands";
     case RoomKind::kCascade: return "cascade";
+    case RoomKind::kPiece: return "piece";
   }
   return "?";
 }
 
-bool IsTallKind(RoomKind kind) { return kind >= RoomKind::kShaft; }
+bool IsTallKind(RoomKind kind) { return kind >= RoomKind::kShaft && kind != RoomKind::kPiece; }
 
 void CarveRoom(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
   s->Fill(r.x0, r.top, r.x1, r.floor - 1, '.');
@@ -416,6 +417,7 @@ void CarveRoom(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
     case RoomKind::kSwitchback: Switchback(s, seq, r, out); break;
     case RoomKind::kIslands: Islands(s, seq, r, out); break;
     case RoomKind::kCascade: Cascade(s, seq, r, out); break;
+    case RoomKind::kPiece: break;  // stamped by the generator from the plan
   }
 }
 

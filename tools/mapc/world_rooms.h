@@ -28,6 +28,7 @@ enum class RoomKind {
   kSwitchback, // ramps that turn back on themselves all the way up
   kIslands,    // rocks and crumbling blocks hanging over a floor of spikes
   kCascade,    // a waterfall of short ledges down the middle of a tall hall
+  kPiece,      // a set piece written by hand in the area's plan
 };
 
 const char* RoomKindName(RoomKind kind);
@@ -40,6 +41,7 @@ struct Room {
   RoomKind kind = RoomKind::kCorridor;
   int walls = 0;           // doorways it has (a nook has one)
   bool pinned = false;     // the plan stands something on its floor: keep it flat
+  int piece = -1;          // the plan's set piece it holds
 };
 
 // What a room's carving leaves to place: spots for boxes (the best first), platforms, enemies.
