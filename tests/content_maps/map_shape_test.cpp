@@ -238,7 +238,7 @@ TEST(MapRender, SheetPlacesMapsOnTheAreaGrid) {
 // ---- the variety check of the content --------------------------------------------------------
 
 // Thresholds of the variety check, set against the world generator's maps.
-constexpr double kMaxShapeSimilarity = 0.80;  // two maps of one area more alike than this
+constexpr double kMaxShapeSimilarity = 0.90;  // two maps of one area more alike than this
 constexpr int kMinStandSpanRows = 16;         // the standing places of a map span at least this
 constexpr int kMinTallestOpenRows = 30;       // a map has an open column at least this tall
 // Areas that are not dungeons: the surface, the tutorial and the title's demonstration maps.

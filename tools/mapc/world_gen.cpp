@@ -38,7 +38,7 @@ constexpr int kMaxWallStep = 2;      // rows between that floor and the storey's
 // away (a cat runs that far in about two seconds), flyers, which cross storeys, a little less.
 constexpr int kDoorClearWalker = 20;
 constexpr int kDoorClearFlyer = 14;
-constexpr int kLayoutAttempts = 24;  // layouts of rooms tried for a map before the three storeys
+constexpr int kLayoutAttempts = 40;  // layouts of rooms tried for a map before the three storeys
 constexpr int kMinRoomWidth = 9;
 constexpr int kRisingNeedles = 13;   // the template slot of the needle traps that rise and fall
 
@@ -499,8 +499,9 @@ StoreyRows RowsOf(const Plan& plan, Cell map) {
     if (p.map == map && (p.kind == "door" || p.kind == "shop")) return rows;  // their scripts name the cell
   }
   Sequence seq(plan.seed ^ HashText(MapName(plan, map)) ^ 0x5707ULL);
-  int d1 = seq.Between(-3, 3), d2 = seq.Between(-3, 3);
-  const int dt = seq.Between(-1, 1);
+  int d1 = seq.Between(-5, 4), d2 = seq.Between(-4, 4);
+  const int dt = seq.Between(-2, 1);
+  int t1 = seq.Between(3, 5), t2 = seq.Between(3, 4);
   // A hand-made neighbour's side link opens on the standard row: the storey's floor may not
   // rise above it.
   for (const Link& l : plan.links) {
@@ -510,7 +511,17 @@ StoreyRows RowsOf(const Plan& plan, Cell map) {
     }
   }
   rows.floor = {kStoreyFloors[0], kStoreyFloors[1] + d1, kStoreyFloors[2] + d2};
-  rows.top = {rows.floor[1] + 3, rows.floor[2] + 3, kStoreyTop[2] + dt};
+  rows.top[2] = kStoreyTop[2] + dt;
+  // Slabs three to five rows thick, as long as every storey keeps room to jump in.
+  constexpr int kLowest = 9;
+  while (rows.floor[0] - (rows.floor[1] + t1) < kLowest && t1 > 3) --t1;
+  while (rows.floor[1] - (rows.floor[2] + t2) < kLowest && t2 > 3) --t2;
+  rows.top[0] = rows.floor[1] + t1;
+  rows.top[1] = rows.floor[2] + t2;
+  if (rows.floor[0] - rows.top[0] < kLowest || rows.floor[1] - rows.top[1] < kLowest ||
+      rows.floor[2] - rows.top[2] < kLowest - 1) {
+    return StoreyRows{};
+  }
   return rows;
 }
 
@@ -541,8 +552,14 @@ std::vector<Link> ChooseLinks(const Plan& plan) {
       if (plan.style != nullptr) {
         // On the lower of the two maps' floors, or above it on a shelf: exits at many heights.
         const StoreyRows ra = RowsOf(plan, a), rb = RowsOf(plan, b);
-        link.at = std::min(ra.floor[s], rb.floor[s]);
-        const int highest = std::max(ra.top[s], rb.top[s]) + 4;
+        // A storey whose bands on the two maps overlap by a doorway's height; the bottom always does.
+        int t = s;
+        for (int k = 0; k < kStoreys; ++k, t = (t + 1) % kStoreys) {
+          if (std::min(ra.floor[t], rb.floor[t]) - 4 >= std::max(ra.top[t], rb.top[t])) break;
+        }
+        if (std::min(ra.floor[t], rb.floor[t]) - 4 < std::max(ra.top[t], rb.top[t])) t = 0;
+        link.at = std::min(ra.floor[t], rb.floor[t]);
+        const int highest = std::max(ra.top[t], rb.top[t]) + 4;
         if (seq.Below(100) < plan.style->raisedDoorPercent) link.at = std::max(highest, link.at - 3 * seq.Between(1, 2));
       }
     } else {

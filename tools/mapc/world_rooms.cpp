@@ -138,8 +138,9 @@ void Collapse(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
   if (width < 3 || r.s0 == 0) return;
   const int p0 = r.x0 + kWallMargin + 2 + seq->Below(Width(r) - 2 * kWallMargin - 3 - width);
   const int p1 = p0 + width - 1;
-  s->Fill(p0, r.floor, p1, r.floor + kJump - 1, '.');
+  // Through the whole slab, however thick, into the room below.
   for (int c = p0; c <= p1; ++c) {
+    for (int row = r.floor; row < kLastRow && (row == r.floor || !s->Open(c, row)); ++row) s->At(c, row) = '.';
     if (seq->Below(4) != 0) s->At(c, r.floor) = '~';
   }
   // Rubble on the floor beside the hole.
@@ -402,6 +403,30 @@ bool IsTallKind(RoomKind kind) { return kind >= RoomKind::kShaft && kind != Room
 
 void CarveRoom(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
   s->Fill(r.x0, r.top, r.x1, r.floor - 1, '.');
+  if (r.kind == RoomKind::kShaft && Width(r) >= 14) {
+    // A well in the rock: open only in a band down the middle and along the doorways' rows.
+    const int band = std::min(Width(r) - 6, seq->Between(7, 9));
+    const int b0 = r.x0 + (Width(r) - band) / 2 + seq->Between(-1, 1), b1 = b0 + band - 1;
+    for (int row = r.top + 1; row < r.floor; ++row) {
+      bool doorway = false;
+      for (const int floor : {44, 30, 15}) doorway = doorway || (row >= floor - 6 && row <= floor + 3);
+      if (doorway) continue;
+      s->Fill(r.x0, row, b0 - 1, row, '#');
+      s->Fill(b1 + 1, row, r.x1, row, '#');
+    }
+    Room well = r;
+    well.x0 = b0 - kWallMargin;
+    well.x1 = b1 + kWallMargin;
+    Shaft(s, seq, well, out);
+    return;
+  }
+  if (!IsTallKind(r.kind) && r.kind != RoomKind::kPiece && r.floor - r.top > 10 && seq->Below(2) == 0) {
+    // A lower ceiling: rock over the room rather than a hall of one height everywhere.
+    Room low = r;
+    low.top = r.top + seq->Between(1, r.floor - r.top - 9);
+    s->Fill(r.x0, r.top, r.x1, low.top - 1, '#');
+    return CarveRoom(s, seq, low, out);
+  }
   switch (r.kind) {
     case RoomKind::kCorridor: Corridor(s, seq, r, out); break;
     case RoomKind::kRolling: Rolling(s, seq, r, out); break;
@@ -435,7 +460,7 @@ void BuildShelf(Sketch* s, const Room& room, bool right, int row, bool ladder) {
   // Ledges under the shelf's inner end, three rows apart, down to the floor.
   if (!ladder && room.s1 > room.s0) return;
   const int l0 = std::min(wall + in * 3, wall + in * 5), l1 = std::max(wall + in * 3, wall + in * 5);
-  for (int r = row + kJump; r <= room.floor - 2; r += kJump) {
+  for (int r = room.floor - kJump; r > row; r -= kJump) {
     for (int c = l0; c <= l1; ++c) {
       if (SketchAttribute(s->At(c, r)) < 10) s->At(c, r) = '.';
     }
