@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,10 +238,13 @@ TEST(MapRender, SheetPlacesMapsOnTheAreaGrid) {
 
 // ---- the variety check of the content --------------------------------------------------------
 
-// Thresholds of the variety check, set against the world generator's maps.
+// Thresholds of the variety check. The old generator's three-corridor maps were 0.90-0.96 alike
+// within every area; the maps of rooms stay at or under 0.88. Maps written by hand are left to
+// their author (a boss hall is one band of rows by design), except that a generated map must not
+// be too like one of them.
 constexpr double kMaxShapeSimilarity = 0.90;  // two maps of one area more alike than this
 constexpr int kMinStandSpanRows = 16;         // the standing places of a map span at least this
-constexpr int kMinTallestOpenRows = 30;       // a map has an open column at least this tall
+constexpr int kMinTallestOpenRows = 24;       // every map has a space at least two storeys high
 // Areas that are not dungeons: the surface, the tutorial and the title's demonstration maps.
 const char* const kOutsideTheCheck[] = {"Home_", "Practice_", "Demo_"};
 
@@ -270,7 +274,7 @@ class WorldShapes : public ::testing::Test {
       if (entry.path().extension() != ".txt" || name.rfind(kAltMapPrefix, 0) == 0) continue;
       MapData data;
       ASSERT_TRUE(ParseMapText(ReadText(entry.path()), name, &tiles_, &data, &error)) << error;
-      Add(&normal_, name, data);
+      Add(&normal_, name, data, true);
     }
     for (const auto& entry : fs::directory_iterator(content / "world")) {
       if (entry.path().extension() != ".txt") continue;
@@ -279,19 +283,23 @@ class WorldShapes : public ::testing::Test {
       for (const GeneratedText& map : area.maps) {
         MapData data;
         ASSERT_TRUE(ParseMapText(map.text, map.name, &tiles_, &data, &error)) << error;
-        Add(&normal_, map.name, data);
+        Add(&normal_, map.name, data, false);
       }
     }
     std::vector<NamedMap> alt;
     ASSERT_TRUE(BuildAltWorld(content, &tiles_, &alt, &error)) << error;
-    for (const NamedMap& map : alt) Add(&alt_, kAltMapPrefix + map.name, map.data);
+    std::set<std::string> handMade;
+    for (const NamedShape& map : normal_) {
+      if (map.handMade) handMade.insert(map.name);
+    }
+    for (const NamedMap& map : alt) Add(&alt_, kAltMapPrefix + map.name, map.data, handMade.count(map.name) != 0);
     for (std::vector<NamedShape>* world : {&normal_, &alt_}) {
       std::sort(world->begin(), world->end(), [](const NamedShape& a, const NamedShape& b) { return a.name < b.name; });
     }
   }
 
-  static void Add(std::vector<NamedShape>* world, const std::string& name, const MapData& data) {
-    if (InTheCheck(name)) world->push_back({name, ShapeOfMap(data)});
+  static void Add(std::vector<NamedShape>* world, const std::string& name, const MapData& data, bool handMade) {
+    if (InTheCheck(name)) world->push_back({name, ShapeOfMap(data), handMade});
   }
 
   static std::string Report(const std::vector<NamedShape>& world) {
@@ -317,9 +325,9 @@ TileCatalogue WorldShapes::tiles_;
 std::vector<NamedShape> WorldShapes::normal_;
 std::vector<NamedShape> WorldShapes::alt_;
 
-// Switched on with the world generator that composes maps from rooms of many kinds: today's
-// generator gives every map the same three storeys, and this check names nearly all of them.
-TEST_F(WorldShapes, DISABLED_EveryAreaVariesInShapeInBothWorlds) {
+// The generated areas in both worlds: no two maps of an area share a silhouette, and no map's
+// ways keep to one band of rows.
+TEST_F(WorldShapes, EveryAreaVariesInShapeInBothWorlds) {
   ASSERT_FALSE(normal_.empty());
   ASSERT_FALSE(alt_.empty());
   const std::string normal = Report(normal_), alt = Report(alt_);

@@ -156,6 +156,7 @@ std::vector<std::string> ShapeFaults(const std::vector<NamedShape>& maps, const 
   for (const auto& [prefix, area] : ByArea(maps)) {
     for (size_t i = 0; i < area.size(); ++i) {
       for (size_t j = i + 1; j < area.size(); ++j) {
+        if (area[i]->handMade && area[j]->handMade) continue;
         const double similarity = ShapeSimilarity(area[i]->shape, area[j]->shape);
         if (similarity > limits.maxSimilarity) {
           faults.push_back(Format("%s and %s are alike (%.2f)", area[i]->name.c_str(),
@@ -165,6 +166,7 @@ std::vector<std::string> ShapeFaults(const std::vector<NamedShape>& maps, const 
     }
   }
   for (const NamedShape& map : maps) {
+    if (map.handMade) continue;
     if (map.shape.StandSpanRows() < limits.minStandSpanRows) {
       faults.push_back(Format("%s: every standing place lies in rows %d-%d", map.name.c_str(),
                               map.shape.highestStandRow, map.shape.lowestStandRow));

@@ -76,6 +76,7 @@ struct ShapeLimits {
 struct NamedShape {
   std::string name;
   MapShape shape;
+  bool handMade = false;  // written by hand: its shape is its author's choice (a boss hall may be one band)
 };
 std::vector<std::string> ShapeFaults(const std::vector<NamedShape>& maps, const ShapeLimits& limits);
 

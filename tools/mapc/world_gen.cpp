@@ -630,6 +630,20 @@ struct Object {
   std::string note;
 };
 
+// A map's silhouette for telling layouts apart: the share of cells a body passes in each block of
+// four by four cells.
+constexpr int kMaskBlock = 4;
+constexpr int kMaskColumns = (76 + kMaskBlock - 1) / kMaskBlock;
+constexpr int kMaskRows = (47 + kMaskBlock - 1) / kMaskBlock;
+using Mask = std::array<double, kMaskColumns * kMaskRows>;
+constexpr double kMaxLikeness = 0.86;  // a layout more like an earlier map of its area is passed over
+
+double Likeness(const Mask& a, const Mask& b) {
+  double difference = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) difference += std::abs(a[i] - b[i]);
+  return 1.0 - difference / static_cast<double>(a.size());
+}
+
 class MapBuilder {
  public:
   // `attempt` numbers the layouts tried for a map of a styled area; past the last, the map falls
@@ -672,6 +686,23 @@ class MapBuilder {
     Decorate();
     PlaceAltBoxes();
     return {MapName(plan_, map_), Text()};
+  }
+
+  Mask OpenMask() const {
+    Mask mask{};
+    for (int br = 0; br < kMaskRows; ++br) {
+      for (int bc = 0; bc < kMaskColumns; ++bc) {
+        int open = 0, cells = 0;
+        for (int r = br * kMaskBlock; r < std::min(47, (br + 1) * kMaskBlock); ++r) {
+          for (int c = bc * kMaskBlock; c < std::min(76, (bc + 1) * kMaskBlock); ++c) {
+            ++cells;
+            if (SketchAttribute(At(c, r)) <= 10) ++open;
+          }
+        }
+        mask[br * kMaskColumns + bc] = static_cast<double>(open) / cells;
+      }
+    }
+    return mask;
   }
 
   // Why the layout does not play ("" when it does, and always for the three storeys).
@@ -1606,6 +1637,7 @@ class MapBuilder {
     }
     std::vector<SketchTarget> targets;
     for (const Object& b : boxList_) targets.push_back({b.column, b.row, true});
+    for (const Object& g : gates_) targets.push_back({g.column, g.row, true});  // a gate opens when met
     for (const Placement& p : plan_.placements) {
       if (p.map == map_) targets.push_back({p.column, floor_[p.storey] - 2, false});
     }
@@ -1735,6 +1767,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
   }
   auto next = contents.cbegin();
   auto nextAlt = altContents.cbegin();
+  std::vector<Mask> masks;  // the maps laid out so far
   for (int i = 0; i < n; ++i) {
     const int boxes = plan.boxes / n + (i < plan.boxes % n ? 1 : 0);
     // The extra boxes are dealt from the last map backwards, so that they do not crowd the maps
@@ -1742,11 +1775,23 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     const int extra = altBoxes / n + (n - 1 - i < altBoxes % n ? 1 : 0);
     // A styled area's map takes the first layout of rooms that plays; the normal and the
     // alternative world try the same layouts in the same order, so they agree to the cell.
-    int attempt = 0;
+    // Of the layouts that play, the first that is not too like a map laid out before it in the
+    // area; failing that, the least like them.
+    int attempt = 0, best = kLayoutAttempts;
+    double bestLikeness = 2.0;
     for (; plan.style != nullptr && attempt < kLayoutAttempts; ++attempt) {
       MapBuilder trial(plan, generated[i], links, boxes, next, 0, nextAlt, attempt);
       const GeneratedText tried = trial.Map();
-      if (trial.LayoutFault().empty()) break;
+      if (trial.LayoutFault().empty()) {
+        double likeness = 0.0;
+        for (const Mask& other : masks) likeness = std::max(likeness, Likeness(trial.OpenMask(), other));
+        if (likeness < bestLikeness) {
+          bestLikeness = likeness;
+          best = attempt;
+        }
+        if (likeness <= kMaxLikeness) break;
+        continue;
+      }
       if (const char* dump = std::getenv("WORLDGEN_DUMP"); dump != nullptr && tried.name == dump) {
         std::fprintf(stderr, "%s\n", tried.text.c_str());
       }
@@ -1755,6 +1800,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
                      trial.RoomSummary().c_str(), trial.LayoutFault().c_str());
       }
     }
+    if (plan.style != nullptr) attempt = best;
     const bool hasPiece = std::any_of(plan.pieces.begin(), plan.pieces.end(), [&](const Piece& p) { return p.map == generated[i]; });
     if (hasPiece && attempt == kLayoutAttempts) {
       *error = fileName + ": " + MapName(plan, generated[i]) + ": no layout joins its set piece (WORLDGEN_VERBOSE=1 tells why)";
@@ -1762,6 +1808,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     }
     MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt, attempt);
     GeneratedText map = builder.Map();
+    if (plan.style != nullptr) masks.push_back(builder.OpenMask());
     if (std::getenv("WORLDGEN_VERBOSE") != nullptr) {
       std::fprintf(stderr, "%s: layout %d: %s\n", map.name.c_str(), attempt, builder.RoomSummary().c_str());
     }

@@ -403,9 +403,10 @@ bool IsTallKind(RoomKind kind) { return kind >= RoomKind::kShaft && kind != Room
 
 void CarveRoom(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
   s->Fill(r.x0, r.top, r.x1, r.floor - 1, '.');
-  if (r.kind == RoomKind::kShaft && Width(r) >= 14) {
+  const bool narrows = r.kind == RoomKind::kShaft || r.kind == RoomKind::kCascade || r.kind == RoomKind::kSwitchback;
+  if (narrows && Width(r) >= 14 && (r.kind == RoomKind::kShaft || seq->Below(2) == 0)) {
     // A well in the rock: open only in a band down the middle and along the doorways' rows.
-    const int band = std::min(Width(r) - 6, seq->Between(7, 9));
+    const int band = std::min(Width(r) - 6, r.kind == RoomKind::kShaft ? seq->Between(7, 9) : seq->Between(10, 14));
     const int b0 = r.x0 + (Width(r) - band) / 2 + seq->Between(-1, 1), b1 = b0 + band - 1;
     for (int row = r.top + 1; row < r.floor; ++row) {
       bool doorway = false;
@@ -417,7 +418,9 @@ void CarveRoom(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
     Room well = r;
     well.x0 = b0 - kWallMargin;
     well.x1 = b1 + kWallMargin;
-    Shaft(s, seq, well, out);
+    if (r.kind == RoomKind::kShaft) Shaft(s, seq, well, out);
+    else if (r.kind == RoomKind::kCascade) Cascade(s, seq, well, out);
+    else Switchback(s, seq, well, out);
     return;
   }
   if (!IsTallKind(r.kind) && r.kind != RoomKind::kPiece && r.floor - r.top > 10 && seq->Below(2) == 0) {
