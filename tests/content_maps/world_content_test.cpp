@@ -1516,11 +1516,30 @@ TEST_F(WorldContent, TheFirstHoursKeysOpenEveryBoxOnTheWayWithoutTheShop) {
   EXPECT_TRUE(faults.empty()) << "the first hour runs out of keys:" << all;
 }
 
+// The areas whose plan lays the alternative world's generated maps out anew ("altlayout").
+std::set<std::string> RelaidAreas() {
+  std::set<std::string> areas;
+  for (const auto& entry : fs::directory_iterator(fs::path(ENGINE_SOURCE_DIR) / "content" / "world")) {
+    std::istringstream plan(ReadText(entry.path()));
+    std::string prefix, relaid;
+    for (std::string line; std::getline(plan, line);) {
+      if (line.rfind("area ", 0) == 0) prefix = line.substr(5, line.find(' ', 5) - 5);
+      if (line.rfind("altlayout", 0) == 0) relaid = "yes";
+    }
+    if (!relaid.empty()) areas.insert(prefix);
+  }
+  return areas;
+}
+
 // The alternative world is the normal one made harder: every map there with the same cells,
 // gates, platforms, flags and bosses (so every link, script and fixed edit still holds), every box
-// where it was and twenty more, more enemies, and fewer keys and coins.
+// where it was and twenty more, more enemies, and fewer keys and coins. The generated maps of an
+// area whose plan says "altlayout" are laid out anew: other routes and secrets over the same
+// links, with at least as many boxes; their hand-written maps stay as they are.
 TEST_P(WorldContent, TheAlternativeWorldIsTheNormalOneMadeHarder) {
   if (mode_ != kAltWorld) GTEST_SKIP() << "compares the alternative world with the normal one";
+  const std::set<std::string> relaidAreas = RelaidAreas();
+  int relaid = 0;
   constexpr int kKeyBox = 8;
   constexpr int kCoins[] = {1, 5, 20, 30, 50, 100, 200, 300};  // box contents 0-7
   struct Totals {
@@ -1544,7 +1563,19 @@ TEST_P(WorldContent, TheAlternativeWorldIsTheNormalOneMadeHarder) {
     }
     count(n.data, &normal);
     count(a->data, &alt);
-    EXPECT_EQ(a->data.tiles.cells, n.data.tiles.cells) << n.name << ": the cells differ";
+    EXPECT_EQ(a->data.mapFlags, n.data.mapFlags) << n.name;
+    if (a->data.tiles.cells != n.data.tiles.cells) {
+      const std::string prefix = n.name.substr(0, n.name.rfind('_') + 1);
+      const bool handMade = fs::exists(fs::path(ENGINE_SOURCE_DIR) / "content" / "maps" / (n.name + ".txt"));
+      EXPECT_TRUE(relaidAreas.count(prefix) != 0 && !handMade) << n.name << ": the cells differ";
+      EXPECT_GE(a->data.boxCount, n.data.boxCount) << n.name << ": laid out anew with fewer boxes";
+      for (int i = 0; i < kGateCount; ++i) {
+        EXPECT_TRUE(a->data.gates[i].closed == n.data.gates[i].closed && a->data.gates[i].column == n.data.gates[i].column &&
+                    a->data.gates[i].row == n.data.gates[i].row) << n.name << " gate " << i;
+      }
+      ++relaid;
+      continue;
+    }
     EXPECT_EQ(a->data.attrs.attr, n.data.attrs.attr) << n.name;
     EXPECT_EQ(a->data.mapFlags, n.data.mapFlags) << n.name;
     EXPECT_EQ(a->data.enemySet, n.data.enemySet) << n.name;
@@ -1583,6 +1614,7 @@ TEST_P(WorldContent, TheAlternativeWorldIsTheNormalOneMadeHarder) {
     }
   }
   EXPECT_EQ(maps_.size(), otherWorld_.maps.size()) << "a [U] map without its normal map";
+  EXPECT_GT(relaid, 0) << "no map of the areas marked altlayout has a layout of its own";
   EXPECT_EQ(alt.boxes - normal.boxes, kAltBoxTotal - kNormalBoxTotal)
       << "the score screen counts " << kNormalBoxTotal << " boxes in the normal world and " << kAltBoxTotal
       << " in the alternative one; today " << normal.boxes << " and " << alt.boxes;

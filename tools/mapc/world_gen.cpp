@@ -40,6 +40,7 @@ constexpr int kDoorClearWalker = 20;
 constexpr int kDoorClearFlyer = 14;
 constexpr int kLayoutAttempts = 40;  // layouts of rooms tried for a map before the three storeys
 constexpr int kMinRoomWidth = 9;
+constexpr int kMinReachedSpan = 20;  // rows between the highest and the lowest place a player reaches
 constexpr int kRisingNeedles = 13;   // the template slot of the needle traps that rise and fall
 
 using mapseq::HashText;
@@ -143,6 +144,7 @@ const Style kStyles[] = {
 
 struct Plan {
   const Style* style = nullptr;  // none: the three storeys of old
+  bool altLayout = false;        // the alternative world lays the generated maps out anew
   std::string prefix;
   int columns = 0, rows = 0;
   std::string tileset, background, music;
@@ -263,6 +265,11 @@ class PlanReader {
       if (plan_->columns < 1 || plan_->columns > 9 || plan_->rows < 1 || plan_->rows > 9) {
         return Fail("a grid has 1-9 maps each way");
       }
+      return true;
+    }
+    if (d == "altlayout") {
+      if (w.size() != 1) return Fail("altlayout takes nothing");
+      plan_->altLayout = true;
       return true;
     }
     if (d == "style") {
@@ -650,10 +657,11 @@ class MapBuilder {
   // back to the three storeys, which always play.
   MapBuilder(const Plan& plan, Cell map, const std::vector<Link>& links, int boxes,
              std::vector<int>::const_iterator contents, int altBoxes = 0,
-             std::vector<int>::const_iterator altContents = {}, int attempt = 0)
+             std::vector<int>::const_iterator altContents = {}, int attempt = 0, bool relaid = false)
       : plan_(plan), map_(map), links_(links), boxes_(boxes), contents_(contents), altBoxes_(altBoxes),
         altContents_(altContents),
-        seq_(plan.seed ^ HashText(MapName(plan, map)) ^ (static_cast<uint64_t>(attempt) * 0x9e3779b97f4a7c15ULL)),
+        seq_(plan.seed ^ HashText(MapName(plan, map)) ^ (static_cast<uint64_t>(attempt) * 0x9e3779b97f4a7c15ULL) ^
+             (relaid ? 0xa1750a11ULL : 0)),
         styled_(plan.style != nullptr && attempt < kLayoutAttempts), ladders_(attempt >= kLayoutAttempts / 2) {
     if (styled_) {
       const StoreyRows rows = RowsOf(plan, map);
@@ -1642,6 +1650,15 @@ class MapBuilder {
       if (p.map == map_) targets.push_back({p.column, floor_[p.storey] - 2, false});
     }
     fault_ = CheckSketch(sketch_, doors_, platforms, targets, &reached_);
+    if (fault_.empty()) {
+      // A map of rooms takes the player up and down, not along one band of rows.
+      int high = kRows, low = 0;
+      for (const auto& [column, floor] : reached_) {
+        high = std::min(high, floor);
+        low = std::max(low, floor);
+      }
+      if (low - high < kMinReachedSpan) fault_ = "every place reached lies in rows " + std::to_string(high) + "-" + std::to_string(low);
+    }
   }
 
   // The alternative world's boxes stand where the player is known to reach, from a sequence of
@@ -1768,6 +1785,9 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
   auto next = contents.cbegin();
   auto nextAlt = altContents.cbegin();
   std::vector<Mask> masks;  // the maps laid out so far
+  // Other routes and other secrets: the alternative world of such an area has layouts of its own
+  // over the same links, rows and places of the plan.
+  const bool relaid = alt && plan.altLayout && plan.style != nullptr;
   for (int i = 0; i < n; ++i) {
     const int boxes = plan.boxes / n + (i < plan.boxes % n ? 1 : 0);
     // The extra boxes are dealt from the last map backwards, so that they do not crowd the maps
@@ -1780,7 +1800,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     int attempt = 0, best = kLayoutAttempts;
     double bestLikeness = 2.0;
     for (; plan.style != nullptr && attempt < kLayoutAttempts; ++attempt) {
-      MapBuilder trial(plan, generated[i], links, boxes, next, 0, nextAlt, attempt);
+      MapBuilder trial(plan, generated[i], links, boxes, next, 0, nextAlt, attempt, relaid);
       const GeneratedText tried = trial.Map();
       if (trial.LayoutFault().empty()) {
         double likeness = 0.0;
@@ -1806,7 +1826,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
       *error = fileName + ": " + MapName(plan, generated[i]) + ": no layout joins its set piece (WORLDGEN_VERBOSE=1 tells why)";
       return false;
     }
-    MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt, attempt);
+    MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt, attempt, relaid);
     GeneratedText map = builder.Map();
     if (plan.style != nullptr) masks.push_back(builder.OpenMask());
     if (std::getenv("WORLDGEN_VERBOSE") != nullptr) {
