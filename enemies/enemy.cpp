@@ -46,6 +46,5 @@ void ForgetEnemySet() { enemySet = 0; }
 void ResetEnemyTimers() {
   spawnTimer = 0;
   enemyBarTimer = 0;
-  // A boss's explosions and flash belong to its room: leaving the map ends them.
   EndBossDefeat();
 }

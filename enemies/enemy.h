@@ -106,7 +106,7 @@ void ResetEnemies();
 void ClearEnemyPool();
 
 // The two enemy steps of a new game: no enemy set is loaded (the first map loads its own), and
-// the spawner's timer and the enemy bar start over, and a running boss defeat sequence ends
-// (every map load does this too).
+// the spawner's timer and the enemy bar start over, and a running boss defeat sequence ends.
+// A map load starts the two timers over too, but leaves a defeat sequence running.
 void ForgetEnemySet();
 void ResetEnemyTimers();

@@ -144,8 +144,9 @@ void EditingStep() {
     AdvanceCursorGlide(innerCursor, kConfigCursor);
     return;
   }
+  // Up and Down are read after the row's action on every row, 設定保存 included: a glide started
+  // as the window begins to close is forgotten when it next opens.
   ActOnRow(innerCursor.row);
-  if (title.slotMenuState != kSlotMenuChoosing) return;
   MoveCursorByInput(innerCursor, kConfigCursor);
 }
 

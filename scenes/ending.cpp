@@ -1,6 +1,6 @@
 // The ending (scene 6): eight pictures, each faded out to black and the next faded in, two and
 // the last turned with Decide and five that turn by themselves, then the score screen, left with
-// Decide for the title.
+// Decide for the title; only that way out writes the best scores.
 #include "scenes/ending.h"
 
 #include <algorithm>
@@ -53,6 +53,11 @@ void TurnPicture(int phase) {
   title.pictures.sky = LoadImage(GamePath(NextPictureOf(phase)).c_str(), 0);
   EndingFrame() = 0;
   EndingPhase() += 1;
+  // The play time stops as the score picture is chosen: the fade to it is not play.
+  if (phase == kPictureCount - 1) {
+    FoldPlayTime();
+    ComputeScoreBase();
+  }
   CaptureInto(shell.screenSnapshot);
   ClearScreen();
   CaptureInto(shell.fadeTarget);
@@ -79,12 +84,7 @@ void SceneEnding() {
   EndingFrame() = std::min(EndingFrame() + 1, kEndingFrameCeiling);
   const int phase = EndingPhase();
   if (phase >= 0 && phase < kPictureCount) {
-    if (!PictureEnds(phase)) return;
-    TurnPicture(phase);
-    if (phase == kPictureCount - 1) {
-      FoldPlayTime();
-      ComputeScoreBase();
-    }
+    if (PictureEnds(phase)) TurnPicture(phase);
     return;
   }
   // The score screen (and any phase past it, which only a broken state could reach).

@@ -45,8 +45,8 @@ int UpgradeCost();
 int UpgradeItemsHeld();
 // scoreBase - U, never below 0.
 int ScoreTotal();
-// The score rows over the score picture; raises the best score of the current mode (and writes
-// it at once) when the total beats it.
+// The score rows over the score picture; raises the best score of the current mode in memory
+// when the total beats it (leaving the screen with Decide writes it).
 void DrawScoreScreen();
 
 void ResetEndingState();

@@ -117,10 +117,8 @@ void DrawScoreScreen() {
   const int total = ScoreTotal();
   ending.scoreTotal = total;
   int& best = highScores.bestRating[title.altMode == 1 ? 1 : 0];
-  if (best < total) {
-    best = total;
-    // Written at once: leaving by Esc, or a crash, must not lose a new best score.
-    WriteHighScores();
-  }
+  // Raised in memory only: the file is written when the screen is left with Decide, so that Esc
+  // leaves the stored best scores as they were.
+  if (best < total) best = total;
   DrawText(kRightX, kTotalRowY, "総合得点 : " + FormatDecimal(total) + "点", kTextColorScore);
 }

@@ -285,7 +285,8 @@ void CloseGameMenu() {
 }
 
 // The save crystal heals a little and saves. When the save cannot be written the crystal and
-// the life it gave are handed back, so a failed save costs nothing.
+// the life it gave are handed back, so a failed save costs nothing; the message stays the
+// game's plain one, as the player can see the crystal still in the menu.
 void UseSaveCrystal() {
   const int lifeBefore = progress.life;
   progress.items[SaveCrystal] = 0;
@@ -296,7 +297,7 @@ void UseSaveCrystal() {
   }
   progress.items[SaveCrystal] = 1;
   progress.life = lifeBefore;
-  ShowMessage("セーブに失敗しました。クリスタルは戻りました。");
+  ShowMessage("セーブに失敗しました。");
 }
 
 }  // namespace

@@ -137,8 +137,13 @@ bool WaitForDecideOrCancel() {
   }
 }
 
-int ClampedCellPixels(int cell, int cells) {
-  return std::clamp(cell, 0, cells - 1) * kTilePixels;
+// A destination may lie off the field (the next frame's edge change then takes the player on),
+// so the cell is only held far enough in that its pixels and every sum made from them stay
+// within an int.
+constexpr int kMoveCellBound = 1 << 16;
+
+int CellPixels(int cell) {
+  return std::clamp(cell, -kMoveCellBound, kMoveCellBound) * kTilePixels;
 }
 
 bool AtEndingEntrance(int column, int row) {
@@ -193,8 +198,8 @@ bool ReadMoveFile(MoveTarget* target) {
 }
 
 void PlacePlayerAt(int column, int row) {
-  player.posX = ClampedCellPixels(column, kFieldColumns) - kTilePixels / 2;
-  player.posY = ClampedCellPixels(row, kFieldRows);
+  player.posX = CellPixels(column) - kTilePixels / 2;
+  player.posY = CellPixels(row);
   player.exactX = player.posX;
   player.exactY = player.posY;
   player.velX = 0.0;

@@ -3,6 +3,7 @@
 #include "scenes/shop.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "enemies/enemy.h"
@@ -57,7 +58,6 @@ constexpr int kKeysPerSet = 3;
 constexpr int kFirstConsumableCode = 9;   // life potion ... save crystal, one of each at most
 constexpr int kLastConsumableCode = 12;
 constexpr int kFirstShotCode = 17;        // gatling ... create
-constexpr int kMaxPercent = 10000;
 constexpr int kGoldCardTenths = 8;        // the card's price: 8/10
 
 constexpr int kFadeQuick = 1;
@@ -85,7 +85,8 @@ constexpr int kMaxPriceWidth = 4;
 
 void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
-bool Offered(int row) { return FindShopArticle(shopState.articleCode[row]) != nullptr; }
+// Only the catalogue's codes have a cell in the item icon sheet.
+bool HasIcon(int code) { return FindShopArticle(code) != nullptr; }
 
 // A picture named by a shop file is looked up in the data folder only: a name that carries a
 // folder or drive of its own is not drawn.
@@ -111,16 +112,17 @@ void FillRow(int row, int code, int percent, int soldSlot) {
   menuPanel.menuName[row].clear();
   menuPanel.menuHelp1[row].clear();
   menuPanel.menuHelp2[row].clear();
+  // A code outside the catalogue is an article with no texts and no base price: it still stands
+  // in the list, costs nothing and can be bought (with no effect).
   const ShopArticle* article = FindShopArticle(code);
-  if (article == nullptr) {
-    shopState.articlePrice[row] = 0;
-    shopState.articlePriceText[row].clear();
-    return;
+  int basePrice = 0;
+  if (article != nullptr) {
+    menuPanel.menuName[row] = article->name;
+    menuPanel.menuHelp1[row] = article->help1;
+    menuPanel.menuHelp2[row] = article->help2;
+    basePrice = article->basePrice;
   }
-  menuPanel.menuName[row] = article->name;
-  menuPanel.menuHelp1[row] = article->help1;
-  menuPanel.menuHelp2[row] = article->help2;
-  const int price = ShopArticlePrice(percent, article->basePrice, progress.items[GoldCard] == 1);
+  const int price = ShopArticlePrice(percent, basePrice, progress.items[GoldCard] == 1);
   shopState.articlePrice[row] = price;
   shopState.articlePriceText[row] = ShopPriceText(price);
 }
@@ -154,10 +156,9 @@ void ComposeShopPicture(const TextBuffer& background, const TextBuffer& keeper,
 
 void DrawArticles() {
   for (int i = 0; i < kShopRows; ++i) {
-    if (!Offered(i)) continue;
     const int y = kFirstRowY + kRowSpacing * i;
     const int code = shopState.articleCode[i];
-    DrawImage(kIconX, y - kIconRaise, pictures.stItemIcon[code], 1);
+    if (HasIcon(code)) DrawImage(kIconX, y - kIconRaise, pictures.stItemIcon[code], 1);
     const int slot = shopState.articleSoldSlot[i];
     if (slot != kNeverSoldOut && progress.shopSoldOut[slot] == 1) {
       DrawText(kSoldOutX, y, "売り切れ", kColourSoldOut);
@@ -241,10 +242,10 @@ const ShopArticle* FindShopArticle(int code) {
 }
 
 int ShopArticlePrice(int percent, int basePrice, bool goldCard) {
-  const int64_t clampedPercent = std::clamp(percent, 0, kMaxPercent);
-  int64_t price = clampedPercent * std::max(basePrice, 0) / 100;
+  // 64 bits hold any int percent times any int base; only the price is brought back into range.
+  int64_t price = int64_t{percent} * basePrice / 100;
   if (goldCard) price = price * kGoldCardTenths / 10;
-  return static_cast<int>(price);
+  return static_cast<int>(std::clamp<int64_t>(price, INT_MIN, INT_MAX));
 }
 
 TextBuffer ShopPriceText(int price) {
@@ -313,14 +314,14 @@ void SceneShop() {
   DrawMenuCursor(mainCursor);
   // 4. The help of the article under the cursor.
   DrawShopHelp(mainCursor.row);
-  // 5-6. Decide on a still cursor buys or leaves; a row with nothing on offer does nothing.
+  // 5-6. Decide on a still cursor buys or leaves.
   bool leave = cancelPressed;
   if (mainCursor.moving == 0 && actionFlags.decide == 1) {
     const int row = mainCursor.row;
     if (row == kShopLeaveRow) {
       if (!cancelPressed) PlaySoundEffect(se_ok);
       leave = true;
-    } else if (row >= 0 && row < kShopRows && Offered(row)) {
+    } else if (row >= 0 && row < kShopRows) {
       if (!cancelPressed) PlaySoundEffect(se_ok);
       if (RunPurchase(row)) return;
     }
@@ -331,7 +332,7 @@ void SceneShop() {
 
 TextBuffer BuyShopArticle(int row, bool* bought) {
   *bought = false;
-  if (row < 0 || row >= kShopRows || !Offered(row)) return {};
+  if (row < 0 || row >= kShopRows) return {};
   const int code = shopState.articleCode[row];
   const int price = shopState.articlePrice[row];
   const TextBuffer& name = menuPanel.menuName[row];

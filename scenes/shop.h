@@ -20,13 +20,13 @@ struct ShopArticle {
   const char* help1;
   const char* help2;
 };
-// nullptr for a code outside 8-32: such a row is not offered.
+// nullptr for a code outside 8-32: such a row has empty texts, base price 0 and no icon.
 const ShopArticle* FindShopArticle(int code);
 
 // The open shop's rows (kept while the shop is open, for the frame and the state dump).
 struct ShopState {
   std::array<int, kShopRows> articleCode{};
-  std::array<int, kShopRows> articlePrice{};     // coins; -1 once sold out
+  std::array<int, kShopRows> articlePrice{};     // coins; -1 once sold out (any price below 0 is refused as sold out)
   std::array<int, kShopRows> articleSoldSlot{};  // index into shopSoldOut, or -1
   std::array<TextBuffer, kShopRows> articlePriceText;
   TextBuffer file;  // the shop file last opened, relative to the start directory
@@ -34,8 +34,9 @@ struct ShopState {
 };
 extern ShopState shopState;
 
-// percent x base / 100 (a negative percent counts as 0, at most 10000 %), then 20 % off with the
-// gold card, truncated.
+// percent x base / 100, then 20 % off with the gold card, each truncated toward zero; the result
+// is held to the range of an int. A negative percent gives a negative price, which the purchase
+// refuses as sold out.
 int ShopArticlePrice(int percent, int basePrice, bool goldCard);
 // At least four characters, padded with leading spaces: 60 -> "  60", 800 -> " 800".
 TextBuffer ShopPriceText(int price);

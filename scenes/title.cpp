@@ -1,6 +1,7 @@
 // ReturnToTitle, the title frame with its menu, slot menu and mode switch, and StartGame.
 #include "scenes/title.h"
 
+#include "enemies/boss.h"
 #include "enemies/enemy.h"
 #include "items/progress.h"
 #include "platform/kit.h"
@@ -256,6 +257,8 @@ void ReturnToTitle() {
   FreeWindowCells();
   FreeTitlePictures();
   FreePicture(&title.openingPicture);
+  // A boss defeat sequence of the game left (its player dead, or Esc) has no finale to come.
+  EndBossDefeat();
   // 2. The pictures of the current mode.
   LoadTitlePictures();
   // 3. The slot rows, loading each slot in turn.

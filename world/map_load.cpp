@@ -45,7 +45,10 @@ void ClearMapRecords() {
   ResetTileMap();
   overlayAnim = OverlayAnimation{};
   ClearEnemyPool();
-  ResetEnemyTimers();  // spawnTimer and enemyBarTimer: the enemy life bar is hidden
+  // The enemy life bar is hidden. A boss defeat sequence goes on: a player who walks off the map
+  // during its explosions still sees the flash and the message on the next one.
+  spawnTimer = 0;
+  enemyBarTimer = 0;
   ClearDroppedItems();
   mapObjects = MapObjects{};
   ClearTempBlocks();

@@ -1,5 +1,6 @@
 // Bosses: the hand-off when one dies (the room emptied at once, no drops from the others), the
-// 256-frame defeat sequence with its explosions and finale, and the two ways it ends early.
+// 256-frame defeat sequence with its explosions and finale, which goes on across a map change and
+// ends early only with the game.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@
 #include "player/player_state.h"
 #include "player/pools.h"
 #include "player/shots.h"
+#include "savegame/new_game.h"
 #include "scenes/scripts.h"
+#include "scenes/title.h"
 #include "shell/shell_state.h"
 #include "tests/enemies/enemy_fixture.h"
 #include "world/map_load.h"
@@ -218,23 +221,52 @@ TEST_F(BossTest, DyingDuringTheSequenceKeepsTheGameOverScreen) {
   EXPECT_FALSE(RoomClosed());
 }
 
-TEST_F(BossTest, LeavingTheMapEndsTheSequenceAndTheBossStaysBeaten) {
-  MapBuilder other = BaseMap();
-  other.Fill(0, 45, 75, 46, kWallId);
-  ASSERT_EQ(other.Save(GamePath("\\map\\Test_1-1.map")), 1);
+TEST_F(BossTest, WalkingOffTheMapKeepsTheSequenceGoing) {
+  MapBuilder next = BaseMap();
+  next.Fill(kRoomFirstColumn, kRoomRow, kRoomLastColumn, kRoomRow, kWallId);  // the same cells
+  ASSERT_EQ(next.Save(GamePath("\\map\\Seal_3-1.map")), 1);
   BuildBossRoom();
+  WriteBytesForTest("text/[BOSS] 10.txt", "勝利\r\n");
+  const int shown = scriptView.shown;
+  const int boms = SoundCount("se_bom01.wav");
   StartBossDefeat(kBoss);
   for (int frame = 0; frame < 100; ++frame) RunBossDefeat();
-  mapNames.currentMapName = "Test_1-1";
-  ASSERT_EQ(LoadMap(), 1);
-  EXPECT_EQ(bossDefeat.bossDefeatTimer, 0);
-  const int boms = SoundCount("se_bom01.wav");
-  const int effects = pools.liveEffects;
-  for (int frame = 0; frame < 300; ++frame) RunBossDefeat();
-  EXPECT_EQ(SoundCount("se_bom01.wav"), boms);
-  EXPECT_EQ(pools.liveEffects, effects);
-  EXPECT_EQ(shell.pendingFade, 0);
+  player.posX = 2410;  // past the right edge
+  ASSERT_EQ(ChangeMapAtEdge(0), 1);
+  ASSERT_EQ(mapNames.currentMapName, "Seal_3-1");
+  EXPECT_EQ(bossDefeat.bossDefeatTimer, kBossDefeatFrames - 100);
+  EXPECT_EQ(bossDefeat.bossDefeatIndex, kBoss);
+  EXPECT_EQ(RunToTheEnd(), kBossDefeatFrames - 100);
+  EXPECT_EQ(SoundCount("se_bom01.wav") - boms, 42);
+  EXPECT_EQ(scriptView.shown, shown + 1);
+  EXPECT_EQ(scriptView.file, "\\text\\[BOSS] 10.txt");
+  EXPECT_EQ(shell.pendingFade, 2);
+  // The flash opens nothing here: the boss's room is on the map left behind.
+  EXPECT_TRUE(RoomClosed());
   EXPECT_EQ(progress.bossDefeated[kBoss], 1);
+}
+
+TEST_F(BossTest, ANewGameOrTheReturnToTheTitleEndsTheSequence) {
+  const struct {
+    const char* what;
+    void (*end)();
+  } cases[] = {
+      {"new game or continue", [] { NewGame(); }},
+      {"return to the title (after a death or Esc)", [] { ReturnToTitle(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildBossRoom();
+    StartBossDefeat(kBoss);
+    for (int frame = 0; frame < 100; ++frame) RunBossDefeat();
+    c.end();
+    EXPECT_EQ(bossDefeat.bossDefeatTimer, 0);
+    const int boms = SoundCount("se_bom01.wav");
+    const int shown = scriptView.shown;
+    for (int frame = 0; frame < 300; ++frame) RunBossDefeat();
+    EXPECT_EQ(SoundCount("se_bom01.wav"), boms);
+    EXPECT_EQ(scriptView.shown, shown);
+  }
 }
 
 TEST_F(BossTest, ABossFarFromTheViewKeepsMovingAndFiring) {

@@ -141,6 +141,41 @@ TEST_F(ConfigTest, AButtonRowTakesTheHighestHeldButtonEvenDecides) {
   EXPECT_EQ(CountPlayed("se_ok.wav") - oks, 2);
 }
 
+TEST_F(ConfigTest, UpAndDownAreReadWithDecideOnEveryRowEvenAsSaveCloses) {
+  const struct {
+    int row;
+    int bits;
+    int nextRow;
+  } cases[] = {
+      {0, kDecide | kPadDown, 1},
+      {2, kDecide | kPadUp, 1},
+      {kConfigSaveRow, kDecide | kPadUp, kConfigSaveRow - 1},
+      {kConfigSaveRow, kDecide | kPadDown, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    OpenConfig();
+    Down(c.row);
+    Frame(c.bits);
+    EXPECT_EQ(innerCursor.row, c.nextRow);
+    EXPECT_EQ(innerCursor.moving, 1);
+    const bool saved = c.row == kConfigSaveRow;
+    EXPECT_EQ(title.slotMenuState, saved ? kSlotMenuClosing : kSlotMenuChoosing);
+    if (!saved) {
+      Frames(8);
+      Down(kConfigSaveRow - innerCursor.row);
+      Frame(kDecide);
+    }
+    Frames(16);
+    ASSERT_EQ(saveState.saveSlot, kTitleMenu);
+  }
+  // Opened again, the window starts on its first row, still.
+  OpenConfig();
+  EXPECT_EQ(innerCursor.row, 0);
+  EXPECT_EQ(innerCursor.y, 100);
+  EXPECT_EQ(innerCursor.moving, 0);
+}
+
 TEST_F(ConfigTest, SaveWritesEveryKeyAndClosesBackToTheMenu) {
   OpenConfig();
   settings.windowed = 0;

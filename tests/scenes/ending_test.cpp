@@ -1,12 +1,15 @@
 // The end of the story: the score and its table of edge cases, the best score raised and
-// written, the ending pictures' Decide and automatic timing, and the seal ending's course.
+// written only on Decide, the ending pictures' Decide and automatic timing, the play time stopped
+// before the fade to the score, and the seal ending's course.
 #include <string>
 #include <vector>
 
+#include "game/scene_loop.h"
 #include "items/progress.h"
 #include "savegame/high_scores.h"
 #include "savegame/new_game.h"
 #include "scenes/ending.h"
+#include "shell/frame_pacing.h"
 #include "shell/input.h"
 #include "tests/scenes/scene_fixture.h"
 
@@ -117,7 +120,7 @@ TEST_F(EndingTest, PlayTimeSaturatesInsteadOfWrapping) {
   EXPECT_EQ(saveState.playTimeMs, 0);
 }
 
-TEST_F(EndingTest, TheBestScoreRisesOnlyAboveItselfAndIsWrittenAtOnce) {
+TEST_F(EndingTest, TheBestScoreRisesOnlyAboveItselfAndOnlyInMemory) {
   struct Case {
     int best;
     int total;
@@ -134,14 +137,46 @@ TEST_F(EndingTest, TheBestScoreRisesOnlyAboveItselfAndIsWrittenAtOnce) {
     EXPECT_EQ(ending.scoreTotal, c.total);
     EXPECT_EQ(highScores.bestRating[0], c.expected);
     EXPECT_EQ(highScores.bestRating[1], 77);
-    const bool raised = c.expected != c.best;
-    EXPECT_EQ(std::filesystem::exists(dir_ / "save" / "SaveData99.sav"), raised);
-    if (!raised) continue;
-    // What a later start reads back: the new best, and the other mode's untouched.
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "save" / "SaveData99.sav"));
+  }
+}
+
+TEST_F(EndingTest, OnlyDecideOnTheScoreScreenWritesTheBestScores) {
+  const struct {
+    const char* what;
+    const char* script;  // from the score screen's first frame
+    bool written;
+  } cases[] = {
+      {"Decide after 40 frames", "41 -\n1 B0\n", true},
+      {"Esc", "41 -\n1 ESC\n", false},
+      {"Esc on the first frame", "1 ESC\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    highScores.bestRating = {9000, 77};
+    ASSERT_EQ(WriteHighScores(), 1);
+    const std::string before = ReadFile("save/SaveData99.sav");
+    NewGameProgress();
+    OpenBoxes(627);
+    ComputeScoreBase();  // total 8416
+    highScores.bestRating = {-1, 77};  // the file is not read again until the next new game
+    shell.currentScene = kSceneEnding;
+    EndingPhase() = kScorePhase;
+    EndingFrame() = 0;
+    Script(c.script);
+    for (int frame = 0; frame < 60 && shell.currentScene == kSceneEnding; ++frame) {
+      if (CheckQuit() == 1) break;
+      RunSceneFrame();
+    }
+    ASSERT_EQ(shell.currentScene, kSceneTitle);
+    EXPECT_EQ(highScores.bestRating[0], 8416);  // raised in memory either way
     highScores.bestRating = {-1, -1};
     ReadHighScores();
-    EXPECT_EQ(highScores.bestRating[0], c.expected);
+    EXPECT_EQ(highScores.bestRating[0], c.written ? 8416 : 9000);
     EXPECT_EQ(highScores.bestRating[1], 77);
+    if (!c.written) {
+      EXPECT_EQ(ReadFile("save/SaveData99.sav"), before);
+    }
   }
 }
 
@@ -182,16 +217,20 @@ TEST_F(EndingTest, PicturesTurnOnDecideAfterFortyFramesOrByThemselvesAfterThreeH
     EndingFrameWith(false);
     EXPECT_EQ(EndingPhase(), phase + 1);
   }
-  // The last picture waits for Decide however long it shows, then opens the score.
-  saveState.playTimeMs = 60000;
+  // The last picture waits for Decide however long it shows, then opens the score. The play time
+  // stops before the half-second fade to the score picture: 59.5 s stay under a minute.
+  saveState.playTimeMs = 59500;
   saveState.playTimeBase = GetTickCount();
   for (int frame = 0; frame < 12000; ++frame) EndingFrameWith(false);
   EXPECT_EQ(EndingFrame(), kEndingFrameCeiling);
   EXPECT_EQ(EndingPhase(), 7);
+  const uint32_t base = saveState.playTimeBase;
+  const uint32_t fadeStart = GetTickCount();
   EndingFrameWith(true);
   EXPECT_EQ(EndingPhase(), kScorePhase);
-  EXPECT_GE(saveState.playTimeMs, 60000);
-  EXPECT_TRUE(ending.playTimeLine.ends_with(" 0時間1分0秒")) << ending.playTimeLine;
+  EXPECT_GE(GetTickCount() - fadeStart, 500u);  // the fade took its time
+  EXPECT_EQ(saveState.playTimeMs, 59500 + static_cast<int>(fadeStart - base));
+  EXPECT_TRUE(ending.playTimeLine.ends_with(" 0時間0分59秒")) << ending.playTimeLine;
   // The score screen is left with Decide after 40 frames, for the title, writing the scores.
   highScores.bestRating = {100000, -1};
   for (int frame = 1; frame <= kEndingDecideAfter; ++frame) EndingFrameWith(true);

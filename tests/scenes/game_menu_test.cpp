@@ -242,7 +242,7 @@ TEST_F(GameMenuTest, AFailedSaveGivesTheCrystalBack) {
   OpenMenu();
   PutCursorOn(3);
   UseYes();
-  EXPECT_EQ(windowState.lastMessage, "セーブに失敗しました。クリスタルは戻りました。");
+  EXPECT_EQ(windowState.lastMessage, "セーブに失敗しました。");
   EXPECT_EQ(progress.items[SaveCrystal], 1);
   EXPECT_EQ(progress.life, 50);
 }

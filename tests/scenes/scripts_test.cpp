@@ -272,20 +272,37 @@ TEST_F(FieldTest, AMoveThatCannotHappenChangesNothingAndAMoveToTheSameMapReloads
   EXPECT_EQ(shell.skipFadeOnce, 1);
 }
 
-TEST_F(FieldTest, HugeDestinationsAreKeptInsideTheField) {
+TEST_F(FieldTest, DestinationsOffTheFieldAreKeptAndOnlyOverflowIsHeldOff) {
+  constexpr int kFar = 65536 * 32;  // the bound of a destination cell, in pixels
   const struct {
     const char* file;
     int x, y;
   } cases[] = {
-      {"Dest_1-1\n99999999999\n-99999999999\n", 75 * 32 - 16, 0},
-      {"Dest_1-1\n  -5\n+46xyz\n", -16, 46 * 32},
+      {"Dest_1-1\n76\n47\n", 76 * 32 - 16, 47 * 32},  // one past the last column and row
+      {"Dest_1-1\n  -5\n+46xyz\n", -5 * 32 - 16, 46 * 32},
+      {"Dest_1-1\n99999999999\n-99999999999\n", kFar - 16, -kFar},
+      {"Dest_1-1\n-2147483648\n2147483647\n", -kFar - 16, kFar},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     EnterField(6);
     WriteText("[MOVE] Field_1-1_11-43.txt", c.file);
     ASSERT_EQ(RunMoveScript(0), 1);
     EXPECT_TRUE(AtDestination("Dest_1-1", c.x, c.y)) << player.posX << ", " << player.posY;
+    EXPECT_EQ(player.exactX, c.x);
+    EXPECT_EQ(player.exactY, c.y);
   }
+}
+
+TEST_F(FieldTest, ADestinationPastTheRightEdgeChangesMapOnTheNextFrame) {
+  WriteMap("Dest_2-1", 0);
+  EnterField(6);
+  WriteText("[MOVE] Field_1-1_11-43.txt", "Dest_1-1\n76\n40\n");
+  ASSERT_EQ(RunMoveScript(0), 1);
+  ASSERT_EQ(player.posX, 2416);
+  for (int i = 0; i < 3 && mapNames.currentMapName == "Dest_1-1"; ++i) FrameWith("1 -");
+  EXPECT_EQ(mapNames.currentMapName, "Dest_2-1");
+  EXPECT_EQ(player.posX, -16);  // wrapped onto the left edge of the next map
 }
 
 TEST_F(FieldTest, TheGroundIsAlwaysTheSameSpotAtHome) {

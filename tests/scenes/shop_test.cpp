@@ -79,9 +79,15 @@ TEST(ShopPrice, PercentGoldCardAndText) {
       {50, 600, false, 300, " 300"},   {50, 600, true, 240, " 240"},
       {100, 1000, true, 800, " 800"},  {100, 60, true, 48, "  48"},
       {100, 60, false, 60, "  60"},    {100, 1000, false, 1000, "1000"},
-      {1, 80, false, 0, "   0"},       {-50, 600, false, 0, "   0"},
-      {INT_MAX, 1000, false, 100000, "100000"},  // no overflow: at most 10000 %
-      {10000, 1000, true, 80000, "80000"},
+      {1, 80, false, 0, "   0"},       {10000, 1000, true, 80000, "80000"},
+      // A negative percent gives a negative price, truncated toward zero like a positive one.
+      {-50, 600, false, -300, "-300"}, {-50, 600, true, -240, "-240"},
+      {-1, 80, true, 0, "   0"},       {-5, 60, false, -3, "  -3"},
+      // The product is taken in 64 bits; only the price is held to the range of an int.
+      {INT_MAX, 1000, false, INT_MAX, "2147483647"},
+      {INT_MAX, 100, true, 1717986917, "1717986917"},
+      {INT_MIN, 1000, false, INT_MIN, "-2147483648"},
+      {INT_MAX, INT_MAX, true, INT_MAX, "2147483647"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.percent << "% of " << c.base << " card " << c.card);
@@ -126,7 +132,7 @@ TEST_F(ShopTest, ThePlayEventOpensTheShop) {
 TEST_F(ShopTest, RefusalsInOrderTheLastOneWins) {
   const struct {
     const char* what;
-    int row;       // 0 key set, 1 life potion, 2 save crystal (slot 4)
+    int row;       // 0 key set, 1 life potion, 2 save crystal (slot 4), 3 life-up at -100 %
     int coins;
     int keys;
     bool potionHeld;
@@ -138,12 +144,14 @@ TEST_F(ShopTest, RefusalsInOrderTheLastOneWins) {
       {"too few coins", 2, 999, 5, false, false, "所持コインが足りません。"},
       {"held and too few coins", 1, 10, 5, true, false, "所持コインが足りません。"},
       {"sold out and too few coins", 2, 10, 5, false, true, "セーブクリスタルは売り切れです。"},
+      {"negative price", 3, 5000, 5, false, false, "ライフアップは売り切れです。"},
+      {"negative price, no coins", 3, 0, 5, false, false, "ライフアップは売り切れです。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ResetGame();
     EnterField(0);
-    WriteShop({{"8", "100", "-1"}, {"9", "100", "-1"}, {"12", "100", "4"}, {"13", "100", "-1"}});
+    WriteShop({{"8", "100", "-1"}, {"9", "100", "-1"}, {"12", "100", "4"}, {"13", "-100", "-1"}});
     progress.coins = c.coins;
     progress.keys = c.keys;
     progress.items[LifePotion] = c.potionHeld ? 1 : 0;
@@ -245,23 +253,39 @@ TEST_F(ShopTest, WeaponArticlesReloadTheSheetsAtOnce) {
   EXPECT_NE(pictures.maskCandle, -1);
 }
 
-TEST_F(ShopTest, BadSlotsAndCodesAreSafe) {
-  // Slots outside the table never sell out; codes outside the catalogue are not offered.
-  OpenWith({{"9", "100", "32"}, {"10", "100", "-7"}, {"7", "100", "-1"}, {"33", "100", "1"}});
+TEST_F(ShopTest, BadSlotsNeverSellOutAndUnknownCodesAreFreeRowsWithoutAnIcon) {
+  WriteSolidPng("data/st_itemicon.png", 512, 96, 0xC00000);
+  LoadSharedAssets();
+  // Slots outside the table never sell out; a code outside the catalogue is a row with empty
+  // texts at price 0 that can be bought, only its icon (no cell of its own) is left out.
+  OpenWith({{"9", "100", "32"}, {"10", "100", "-7"}, {"7", "100", "-1"}, {"33", "250", "1"}});
+  Frames(20);
   EXPECT_EQ(shopState.articleSoldSlot, (std::array<int, 4>{-1, -1, -1, 1}));
-  EXPECT_EQ(menuPanel.menuName[2], "");
-  bool bought = true;
-  EXPECT_EQ(BuyShopArticle(2, &bought), "");
-  EXPECT_FALSE(bought);
+  for (int row = 0; row < kShopRows; ++row) {
+    SCOPED_TRACE(row);
+    const bool known = row < 2;
+    EXPECT_EQ(ShownAt(436, 138 + 44 * row) == 0xC00000u, known);
+    if (known) continue;
+    EXPECT_EQ(menuPanel.menuName[row], "");
+    EXPECT_EQ(menuPanel.menuHelp1[row], "");
+    EXPECT_EQ(menuPanel.menuHelp2[row], "");
+    EXPECT_EQ(shopState.articlePrice[row], 0);
+    EXPECT_EQ(shopState.articlePriceText[row], "   0");
+  }
   GoToRow(3);
-  const int asked = questionView.asked;
-  Frame("1 B0\n60 -\n");
-  EXPECT_EQ(questionView.asked, asked);  // nothing on offer: nothing asked
+  BuyHere();
+  EXPECT_EQ(questionView.question, "を購入しますか？");
+  EXPECT_EQ(windowState.lastMessage, "を購入しました。");
   EXPECT_EQ(progress.coins, 5000);
-  EXPECT_EQ(progress.shopSoldOut[1], 0);
+  EXPECT_EQ(progress.shopSoldOut[1], 1);
+  EXPECT_EQ(shopState.articlePrice[3], -1);
+  bool bought = false;
+  EXPECT_EQ(BuyShopArticle(2, &bought), "を購入しました。");
+  EXPECT_TRUE(bought);
+  const Progress before = progress;
   BuyShopArticle(0, &bought);
   EXPECT_TRUE(bought);
-  EXPECT_EQ(progress.shopSoldOut, (std::array<int, kShopArticleCount>{}));
+  EXPECT_EQ(progress.shopSoldOut, before.shopSoldOut);  // slot 32 is no slot
 }
 
 TEST_F(ShopTest, BrokenShopFilesOpenWithoutHarm) {
