@@ -1524,10 +1524,17 @@ class MapBuilder {
     for (size_t k = 0; k < rooms_.size(); ++k) {
       if (rooms_[k].pinned) FurnishStorey(rooms_[k].s0, rooms_[k].x0, rooms_[k].x1);
     }
+    // A set piece's boxes first: its author put them where they reward the detour.
+    for (size_t k = 0; k < rooms_.size(); ++k) {
+      if (rooms_[k].piece < 0) continue;
+      for (const RoomSpot& spot : furnishings_[k].boxes) {
+        if (placedBoxes_ < boxes_ && BoxFits(spot.column, spot.row)) Box(spot.column, spot.row, spot.note);
+      }
+    }
     for (size_t depth = 0; placedBoxes_ < boxes_ && depth < 8; ++depth) {
       for (size_t k = 0; k < rooms_.size() && placedBoxes_ < boxes_; ++k) {
         const std::vector<RoomSpot>& spots = furnishings_[k].boxes;
-        if (depth < spots.size() && BoxFits(spots[depth].column, spots[depth].row)) {
+        if (rooms_[k].piece < 0 && depth < spots.size() && BoxFits(spots[depth].column, spots[depth].row)) {
           Box(spots[depth].column, spots[depth].row, spots[depth].note);
         }
       }
