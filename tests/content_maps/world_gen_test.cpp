@@ -273,4 +273,96 @@ TEST_F(WorldGen, MistakesInAPlanAreReportedWithTheirLine) {
   }
 }
 
+
+// A set piece on storey 0 of Test_2-2: a pedestal with a box and a sign, walled at both sides
+// by the generator and open to the rooms beside it on the floor row.
+std::string PedestalPiece() {
+  std::string rows;
+  for (int r = 0; r < 9; ++r) rows += "|..........\n";
+  rows += "|.S..*.....\n";
+  rows += "|.s..BB....\n";
+  rows += "|##########\n";
+  return "piece 2-2 30 0 0\n" + rows + "text 台座の間。|古い宝が眠っている。\nend\n";
+}
+
+std::string Grid(const GeneratedText& map) { return map.text.substr(map.text.find("grid\n")); }
+
+// An area with a style composes its maps of rooms and still keeps its plan: the links open where
+// the hand-written map joins, the boxes add up, the places stand on their floors, a set piece
+// stands cell for cell where the plan puts it, and the same plan gives the same maps.
+TEST_F(WorldGen, AStyledAreaComposesRoomsAndKeepsThePlan) {
+  const std::string plan = std::string(kPlan) + "style caves\n" + PedestalPiece();
+  GeneratedArea area, again;
+  std::string error;
+  ASSERT_TRUE(GenerateArea(plan, "plan.txt", &area, &error)) << error;
+  ASSERT_TRUE(GenerateArea(plan, "plan.txt", &again, &error)) << error;
+  int boxes = 0;
+  for (size_t i = 0; i < area.maps.size(); ++i) {
+    EXPECT_EQ(area.maps[i].text, again.maps[i].text) << area.maps[i].name;
+    const MapData data = Compile(area.maps[i]);
+    boxes += data.boxCount;
+  }
+  EXPECT_EQ(boxes, 13);
+  const auto map = [&](const char* name) -> const GeneratedText& {
+    return *std::find_if(area.maps.begin(), area.maps.end(), [&](const GeneratedText& m) { return m.name == name; });
+  };
+  for (int r = 26; r < 30; ++r) EXPECT_EQ(Key(map("Test_2-1"), 75, r), '.') << "row " << r;
+  EXPECT_EQ(Key(map("Test_2-1"), 75, 30), '#');
+  for (int c = 40; c < 43; ++c) EXPECT_EQ(Key(map("Test_3-2"), c, 0), '.') << "column " << c;
+  // The piece, cell for cell (its box is an object over an open cell), walled at both sides.
+  const GeneratedText& pedestal = map("Test_2-2");
+  EXPECT_EQ(Key(pedestal, 31, 42), 'S');
+  EXPECT_EQ(Key(pedestal, 31, 43), 's');
+  EXPECT_EQ(Key(pedestal, 34, 43), 'B');
+  EXPECT_EQ(Key(pedestal, 34, 42), '.');
+  EXPECT_EQ(Key(pedestal, 29, 30), '#') << "the wall beside the piece";
+  EXPECT_NE(pedestal.text.find("box 34 42 "), std::string::npos) << pedestal.text;
+  std::string scripts;
+  for (const GeneratedText& s : area.scripts) scripts += s.name + "\n" + s.text;
+  EXPECT_NE(scripts.find("Test_2-2\n[MSG] 31-42\n台座の間。\n古い宝が眠っている。\n"), std::string::npos) << scripts;
+  EXPECT_NE(scripts.find("Test_1-1\n[MSG] 20-42\n一行目\n二行目\n"), std::string::npos) << scripts;
+  EXPECT_NE(scripts.find("Test_1-2\n[MOVE] 30-28\nHome_1-1\n40\n41\n"), std::string::npos) << scripts;
+}
+
+// "altlayout": the alternative world lays the generated maps out anew; without it, the two
+// worlds share every cell.
+TEST_F(WorldGen, AnAltLayoutGivesTheAlternativeWorldMapsOfItsOwn) {
+  for (const bool relaid : {false, true}) {
+    const std::string plan = std::string(kPlan) + "style hub\n" + (relaid ? "altlayout\n" : "");
+    GeneratedArea normal, alt;
+    std::string error;
+    ASSERT_TRUE(GenerateArea(plan, "plan.txt", &normal, &error)) << error;
+    ASSERT_TRUE(GenerateArea(plan, "plan.txt", &alt, &error, true)) << error;
+    int differing = 0;
+    for (size_t i = 0; i < normal.maps.size(); ++i) differing += Grid(normal.maps[i]) != Grid(alt.maps[i]) ? 1 : 0;
+    EXPECT_EQ(differing, relaid ? 5 : 0) << (relaid ? "altlayout" : "no altlayout");
+  }
+}
+
+TEST_F(WorldGen, MistakesInAPieceAreReportedWithTheirLine) {
+  const std::string tenRows = [] {
+    std::string rows;
+    for (int r = 0; r < 11; ++r) rows += "|..........\n";
+    return rows;
+  }();
+  struct Case {
+    std::string piece;
+    const char* reason;
+  };
+  for (const Case& c : {
+           Case{"piece 2-2 30 0 0\n" + tenRows + "end\n", "a piece of storeys 0-0 has 12 rows, this one 11"},
+           Case{"piece 2-2 30 0 0\n" + tenRows, "a piece without its 'end'"},
+           Case{"piece 2-2 30 0 0\n|...\n|....\n", "the rows of a piece differ in width"},
+           Case{"piece 2-2 30 0 0\n" + tenRows + "|.S........\nend\n", "a piece's signs and its 'text' lines differ"},
+           Case{"piece 2-2 65 0 0\n" + tenRows + "|..........\nend\n", "within columns 2-73"},
+           Case{"piece 2-2 30 1 0\n", "piece MAP COLUMN(2-65) STOREY STOREY"},
+       }) {
+    const std::string plan = std::string(kPlan) + "style hub\n" + c.piece;
+    GeneratedArea area;
+    std::string error;
+    EXPECT_FALSE(GenerateArea(plan, "plan.txt", &area, &error)) << c.piece;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.piece << " gave: " << error;
+  }
+}
+
 }  // namespace
