@@ -1311,6 +1311,7 @@ class MapBuilder {
         sketch_.Fill(room.x0, room.top, room.x1, room.floor - 1, '.');
       } else {
         CarveRoom(&sketch_, &seq_, room, &furnishing);
+        if (style.mirrored) MirrorRoom(room, &furnishing);
       }
       furnishings_.push_back(furnishing);
     }
@@ -1321,6 +1322,37 @@ class MapBuilder {
     }
     OpenDoorways();
     OpenMapDoors();
+  }
+
+  // A temple's room is its left half and that half's mirror image, down into the slab under it
+  // (pits), with the boxes and platforms of the left half on both sides.
+  void MirrorRoom(const Room& room, RoomFurnishing* f) {
+    const auto mirror = [](char ch) { return ch == '<' ? '>' : (ch == '>' ? '<' : ch); };
+    const int mid = (room.x0 + room.x1) / 2;
+    for (int c = room.x0; c <= mid; ++c) {
+      const int m = room.x1 - (c - room.x0);
+      if (m <= c) break;
+      for (int r = room.top; r <= std::min(room.floor + 2, kLastRow); ++r) At(m, r) = mirror(At(c, r));
+    }
+    const auto mirrored = [&](std::vector<RoomSpot>* spots) {
+      const size_t n = spots->size();
+      for (size_t i = 0; i < n; ++i) {
+        RoomSpot spot = (*spots)[i];
+        if (spot.column > mid) continue;
+        spot.column = room.x1 - (spot.column - room.x0);
+        spots->push_back(spot);
+      }
+    };
+    mirrored(&f->boxes);
+    mirrored(&f->traps);
+    const size_t n = f->platforms.size();
+    for (size_t i = 0; i < n; ++i) {
+      SketchPlatform p = f->platforms[i];
+      if (p.column > mid) continue;
+      p.column = room.x1 - (p.column - room.x0);
+      p.mode = p.mode == 0 ? 1 : (p.mode == 1 ? 0 : p.mode);
+      f->platforms.push_back(p);
+    }
   }
 
   // Kinds by the area's tables; a mirrored area repeats the left half's kinds on the right.
