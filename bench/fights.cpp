@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
       for (const PlayStyle style : {PlayStyle::kPerson, PlayStyle::kBot}) {
         const std::string who = style == PlayStyle::kPerson ? "person" : "bot";
         int won = 0;
-        std::string seedsWon;
+        std::string seedsWon, seedsLost;  // lost: fell or too slow, at the boss's life left
         std::vector<double> seconds, lifeLeft;
         for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
           const FightOutcome outcome = PlayFight(BossRooms()[boss], levels, alt, style, seed,
@@ -79,14 +79,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fights: %s\n", outcome.error.c_str());
             return 1;
           }
-          if (!outcome.Won()) continue;
+          if (!outcome.Won()) {
+            seedsLost += " " + std::to_string(seed) +
+                         (outcome.result.gameOver ? ":fell@" : ":slow@") +
+                         std::to_string(outcome.bossLife);
+            continue;
+          }
           ++won;
           seedsWon += " " + std::to_string(seed);
           seconds.push_back(outcome.result.fightReads / kFramesPerSecond);
           lifeLeft.push_back(outcome.result.lifeLeft);
         }
         const std::string name = "fight_" + std::to_string(boss) + "_" + world + "_" + who;
-        std::printf("# %s seeds won:%s\n", name.c_str(), seedsWon.c_str());
+        std::printf("# %s seeds won:%s; lost:%s\n", name.c_str(), seedsWon.c_str(),
+                    seedsLost.c_str());
         PrintLine(name + "_won", won);
         PrintLine(name + "_median_s", Median(seconds));
         PrintLine(name + "_life_left", Median(lifeLeft));
