@@ -16,6 +16,7 @@
 #include "player/pools.h"
 #include "player/weapon_hits.h"
 #include "scenes/game_menu.h"
+#include "scenes/title.h"
 #include "shell/shell_state.h"
 #include "scenes/windows.h"
 #include "world/play_frame.h"
@@ -47,6 +48,14 @@ constexpr int kViewLeftOfPlayer = 288;  // the view's corner from the player's, 
 constexpr int kViewAbovePlayer = 208;
 constexpr int kClimbReplanEvery = 8;  // frames between fresh plans of the way up
 constexpr int kHealBelowPercent = 35;  // life share under which the bot goes to the fountain
+// The person-like player: what a player's eyes and hands manage.
+constexpr int kReactionFrames = 15;   // a new bullet or a change of the boss's move is seen then
+constexpr int kLookAgainFrames = 10;  // the aim and the side are chosen again at most this often
+constexpr int kTimingSlop = 4;        // a press lands up to this many frames early or late
+constexpr int kDodgeAt = 12;          // frames before a hit at which a player starts to dodge
+constexpr int kDodgeFrames = 8;       // a dodge once started is held this long
+constexpr int kSaveMagicBelow = 20;   // percent of magic under which a player stops firing
+constexpr int kFireAgainAbove = 50;   // ... until it is back above this
 
 // The player's hurt box as the bullet pass tests it.
 struct Body {
@@ -103,8 +112,44 @@ int ShotReach(int kind, int level) {
 
 }  // namespace
 
-BossBot::BossBot(int bossIndex, std::vector<WayPoint> way, bool climbs)
-    : bossIndex_(bossIndex), way_(std::move(way)), climbs_(climbs) {}
+BossBot::BossBot(int bossIndex, std::vector<WayPoint> way, bool climbs, PlayStyle style,
+                 uint32_t seed, bool alt)
+    : bossIndex_(bossIndex),
+      way_(std::move(way)),
+      climbs_(climbs),
+      style_(style),
+      alt_(alt),
+      rng_(seed),
+      bulletBorn_(kBulletPoolSize, 0),
+      bulletLastX_(kBulletPoolSize, 0.0),
+      bulletLastY_(kBulletPoolSize, 0.0) {}
+
+// A press's error, -kTimingSlop ... +kTimingSlop frames.
+int BossBot::Slop() {
+  return std::uniform_int_distribution<int>(-kTimingSlop, kTimingSlop)(rng_);
+}
+
+// Every read: which bullets are new (a slot that came alive, or whose bullet jumped: another
+// bullet took the slot) and how the boss moves, kept for the reaction time.
+void BossBot::TakeIn(const Enemy& boss) {
+  for (size_t slot = 0; slot < pools.bullets.size(); ++slot) {
+    const EnemyBullet& b = pools.bullets[slot];
+    if (b.active == 0) {
+      bulletBorn_[slot] = -1;
+      continue;
+    }
+    const bool jumped = std::abs(b.x - bulletLastX_[slot]) > 48.0 ||
+                        std::abs(b.y - bulletLastY_[slot]) > 48.0;
+    if (bulletBorn_[slot] < 0 || jumped) bulletBorn_[slot] = tick_;
+    bulletLastX_[slot] = b.x;
+    bulletLastY_[slot] = b.y;
+  }
+  const double vy = boss.flying != 0 ? boss.verticalSpeed : boss.fallSpeed;
+  bossMotion_.push_back({boss.velX, vy});
+  if (bossMotion_.size() > static_cast<size_t>(kReactionFrames) + 1) {
+    bossMotion_.erase(bossMotion_.begin());
+  }
+}
 
 platform::InputFrame BossBot::Next() {
   ++tick_;
@@ -142,7 +187,14 @@ platform::InputFrame BossBot::Next() {
   return frame;
 }
 
-int BossBot::AtTitle() { return tick_ % kPressEvery == 0 ? kDecideOrJump : 0; }
+// The title: Left with ShotChange switches to the alternative world (offered once a game is
+// finished), then Decide through the rows to continue slot 1.
+int BossBot::AtTitle() {
+  if (alt_ && title.altMode == 0) {
+    return shell.currentScene == kSceneTitle && tick_ % 2 == 0 ? kPadLeft | kShotChangeButton : 0;
+  }
+  return tick_ % kPressEvery == 0 ? kDecideOrJump : 0;
+}
 
 int BossBot::Jump() {
   if (jumpHold_ > 0) {
@@ -220,14 +272,24 @@ bool Inside(const Body& body, double x, double y, int margin) {
          y <= body.bottom + margin;
 }
 
+// What the person-like player has taken in: which bullets it has seen (those older than its
+// reaction time) and the boss's motion as it was when it last took it in.
+struct Seen {
+  const std::vector<long>* bulletBorn;  // the read each bullet slot's bullet appeared on
+  long now;
+  double bossVelX, bossVelY;
+};
+
 // The first frame on which a bullet or the boss's body would touch the player on this path;
-// past the look-ahead when nothing does.
-int FramesToHit(const Path& path, const Enemy* boss) {
+// past the look-ahead when nothing does. With `seen`, from what the player has seen only.
+int FramesToHit(const Path& path, const Enemy* boss, const Seen* seen = nullptr) {
   std::array<Body, kLookAhead + 1> bodies;
   for (int t = 0; t <= kLookAhead; ++t) bodies[t] = BodyAt(path, t);
   int first = kLookAhead + 1;
-  for (const EnemyBullet& b : pools.bullets) {
+  for (size_t slot = 0; slot < pools.bullets.size(); ++slot) {
+    const EnemyBullet& b = pools.bullets[slot];
     if (b.active == 0) continue;
+    if (seen != nullptr && seen->now - (*seen->bulletBorn)[slot] < kReactionFrames) continue;
     double x = b.x + 12.0;
     double y = b.y + 12.0;
     double vx = b.velX;
@@ -245,10 +307,12 @@ int FramesToHit(const Path& path, const Enemy* boss) {
   }
   if (boss != nullptr) {
     const HitBox box = EnemyHitBox(*boss);
-    const double vy = boss->flying != 0 ? boss->verticalSpeed : boss->fallSpeed;
+    const double vx = seen != nullptr ? seen->bossVelX : boss->velX;
+    const double vy = seen != nullptr ? seen->bossVelY
+                                      : (boss->flying != 0 ? boss->verticalSpeed : boss->fallSpeed);
     for (int t = 0; t < first; ++t) {
       const Body& body = bodies[t];
-      const int dx = static_cast<int>(boss->velX * t);
+      const int dx = static_cast<int>(vx * t);
       const int dy = static_cast<int>(vy * t);
       if (box.left + dx <= body.right + 8 && box.right + dx >= body.left - 8 &&
           box.top + dy <= body.bottom && box.bottom + dy >= body.top) {
@@ -660,14 +724,28 @@ int BossBot::Fight() {
   const HitBox box = EnemyHitBox(*boss);
   const Body body = PlayerBody();
   const int centre = player.posX + 32;
-  const int dir = (box.left + box.right) / 2 >= centre ? 1 : -1;
+  const bool person = style_ == PlayStyle::kPerson;
+  if (person) TakeIn(*boss);
+  // A person looks again at the boss's side and the aim only now and then, from where it stands.
+  const bool looksAgain = !person || tick_ >= lookAgain_;
+  int dir = (box.left + box.right) / 2 >= centre ? 1 : -1;
+  if (person && looksAgain) heldDir_ = dir;
+  if (person) dir = heldDir_;
   const int gap = dir > 0 ? box.left - body.right : body.left - box.right;
   const int shot = BestShot();
-  const bool sword = SwordIsBetter(shot);
-  const bool leads =
-      (boss->flying != 0 && boss->pattern == 1) || boss->pattern == 24 || boss->pattern == 13;
-  const Aim aim =
-      leads ? AimAt(*boss, shot, progress.shotLevel[shot], dir) : LineAim(box, dir);
+  if (person && progress.magic * 100 < progress.magicMax * kSaveMagicBelow) savingMagic_ = true;
+  if (person && progress.magic * 100 >= progress.magicMax * kFireAgainAbove) savingMagic_ = false;
+  const bool swordReaches = box.bottom >= player.posY && box.top <= player.posY + 64;
+  const bool sword = SwordIsBetter(shot) ||
+                     (savingMagic_ && progress.magicSwordLevel > 0 && swordReaches);
+  const bool leads = !person && ((boss->flying != 0 && boss->pattern == 1) ||
+                                 boss->pattern == 24 || boss->pattern == 13);
+  Aim aim = leads ? AimAt(*boss, shot, progress.shotLevel[shot], dir) : LineAim(box, dir);
+  if (person && looksAgain) {
+    heldAim_ = static_cast<int>(aim);
+    lookAgain_ = tick_ + kLookAgainFrames;
+  }
+  if (person) aim = static_cast<Aim>(heldAim_);
   // The plan: the distance for the weapon, facing the boss, a jump when the boss is above the
   // level line but within a jump's reach.
   Path plan;
@@ -692,6 +770,14 @@ int BossBot::Fight() {
            ? AimAt(*boss, shot, progress.shotLevel[shot], dir, nullptr, kJumpTopLift) != Aim::kNone
            : box.bottom < player.posY + 19 && box.bottom > player.posY + 19 - kJumpTopLift)) {
     plan.jump = true;
+  }
+  // A person's jump goes off a moment after the boss is seen up there, give or take.
+  if (person && plan.jump) {
+    if (jumpAt_ < 0) jumpAt_ = tick_ + kTimingSlop + Slop();
+    plan.jump = tick_ >= jumpAt_;
+    if (plan.jump) jumpAt_ = -1;
+  } else if (person) {
+    jumpAt_ = -1;
   }
   plan.crouch = aim == Aim::kCrouch && plan.horizontal == 0;
   int rawBits = 0;
@@ -770,20 +856,39 @@ int BossBot::Fight() {
 
   // Safety first: when the plan runs into a bullet or the boss, the path that stays clear the
   // longest.
+  // A person dodges only what it has seen, starts late or early by its slop, and once it has
+  // started it carries the dodge through.
   Path chosen = plan;
-  int best = FramesToHit(plan, boss);
-  if (best <= kLookAhead) {
-    for (const int h : {0, -1, 1}) {
-      for (const bool jump : {false, true}) {
-        for (const bool crouch : {false, true}) {
-          if (crouch && (jump || h != 0)) continue;
-          const Path path{h, jump, crouch};
-          const int frames = FramesToHit(path, boss);
-          if (frames > best) {
-            best = frames;
-            chosen = path;
+  Seen seen{&bulletBorn_, tick_, boss->velX, 0.0};
+  if (person && !bossMotion_.empty()) {
+    seen.bossVelX = bossMotion_.front().first;
+    seen.bossVelY = bossMotion_.front().second;
+  }
+  const Seen* sees = person ? &seen : nullptr;
+  if (person && tick_ < dodgeUntil_) {
+    chosen = Path{dodgeHorizontal_, dodgeJump_, dodgeCrouch_};
+  } else {
+    int best = FramesToHit(plan, boss, sees);
+    if (best <= (person ? kDodgeAt + dodgeSlop_ : kLookAhead)) {
+      for (const int h : {0, -1, 1}) {
+        for (const bool jump : {false, true}) {
+          for (const bool crouch : {false, true}) {
+            if (crouch && (jump || h != 0)) continue;
+            const Path path{h, jump, crouch};
+            const int frames = FramesToHit(path, boss, sees);
+            if (frames > best) {
+              best = frames;
+              chosen = path;
+            }
           }
         }
+      }
+      if (person) {
+        dodgeUntil_ = tick_ + kDodgeFrames;
+        dodgeHorizontal_ = chosen.horizontal;
+        dodgeJump_ = chosen.jump;
+        dodgeCrouch_ = chosen.crouch;
+        dodgeSlop_ = Slop();
       }
     }
   }
@@ -823,7 +928,8 @@ int BossBot::Fight() {
   Aim fire = aim;
   const bool inView = box.right >= camera.x - 64 && box.left <= camera.x + 704 &&
                       box.bottom >= camera.y - 64 && box.top <= camera.y + 544;
-  if (fire == Aim::kNone && (inView || !leads) &&
+  if (person && savingMagic_) return bits;  // waits for its magic to come back
+  if (fire == Aim::kNone && !person && (inView || !leads) &&
       progress.magic > progress.magicMax * kSprayAbove) {
     fire = box.bottom < player.posY + 19 ? Aim::kUp : Aim::kLevel;
   }
@@ -843,7 +949,9 @@ int BossBot::PotionWanted() const {
   if (progress.items[LifePotion] == 1 && progress.life * 10 < progress.lifeMax * 3) {
     return LifePotion;
   }
-  if (progress.items[MagicPotion] == 1 && progress.magic * 10 < progress.magicMax) {
+  // A person drinks it as soon as it holds its fire for want of magic.
+  const int magicPercent = style_ == PlayStyle::kPerson ? kSaveMagicBelow : 10;
+  if (progress.items[MagicPotion] == 1 && progress.magic * 100 < progress.magicMax * magicPercent) {
     return MagicPotion;
   }
   return -1;

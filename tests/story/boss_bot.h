@@ -8,9 +8,13 @@
 // shooting place, and to the room's fountain when life runs low with no potion left.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/runner.h"
+
+struct Enemy;
 
 namespace story_test {
 
@@ -55,11 +59,21 @@ struct ClimbStep {
   int row = 0;
 };
 
+// How the fight is played. kBot: the bot sees everything at once and leads its aim through the
+// boss's future moves. kPerson: like a person at the keys. A new bullet or a change of the boss's
+// move is seen 15 frames after it happens; the aim and the side are chosen again at most every
+// 10 frames, from where the boss stands; jumps and dodges land up to 4 frames early or late;
+// firing stops when magic runs short until it has come back; the sword takes over meanwhile.
+// Its choices come from its own seeded generator (never the game's), so a run replays.
+enum class PlayStyle { kBot, kPerson };
+
 class BossBot {
  public:
   // `climbs`: against a boss that roams a tall room and rests between its moves, the bot climbs
-  // the room's ledges to a place from which its shot meets the boss while it rests.
-  BossBot(int bossIndex, std::vector<WayPoint> way, bool climbs = false);
+  // the room's ledges to a place from which its shot meets the boss while it rests. `alt`: the
+  // alternative world, switched to at the title before the save is continued.
+  BossBot(int bossIndex, std::vector<WayPoint> way, bool climbs = false,
+          PlayStyle style = PlayStyle::kBot, uint32_t seed = 0, bool alt = false);
   // The input of the next frame.
   platform::InputFrame Next();
   const FightResult& result() const { return result_; }
@@ -75,9 +89,29 @@ class BossBot {
   int BestShot() const;
   bool SwordIsBetter(int shot) const;
 
+  void TakeIn(const Enemy& boss);
+  int Slop();
+
   int bossIndex_;
   std::vector<WayPoint> way_;
   bool climbs_;
+  PlayStyle style_;
+  bool alt_;
+  std::mt19937 rng_;
+  // What the person-like player has seen: the read each bullet slot's bullet appeared on, where
+  // it was last, and the boss's motion over the last reads, the oldest first.
+  std::vector<long> bulletBorn_;
+  std::vector<double> bulletLastX_, bulletLastY_;
+  std::vector<std::pair<double, double>> bossMotion_;
+  long lookAgain_ = 0;     // the read from which the aim and side may be chosen again
+  int heldDir_ = 1;
+  int heldAim_ = 0;        // an Aim
+  long jumpAt_ = -1;       // a jump to shoot from, as the player's hands time it
+  long dodgeUntil_ = -1;   // a dodge under way and its path
+  int dodgeHorizontal_ = 0;
+  bool dodgeJump_ = false, dodgeCrouch_ = false;
+  int dodgeSlop_ = 0;
+  bool savingMagic_ = false;
   size_t wayIndex_ = 0;
   long tick_ = 0;
   long fightStart_ = -1;

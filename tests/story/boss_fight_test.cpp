@@ -15,6 +15,7 @@
 #include "platform/runner.h"
 #include "scenes/scripts.h"
 #include "tests/story/boss_bot.h"
+#include "tests/story/fight_rows.h"
 #include "tests/story/story_fixture.h"
 #include "tests/story/story_levels.h"
 #include "world/tile_map.h"
@@ -80,84 +81,63 @@ constexpr Levels AtTheShadow() {
 constexpr Levels kAtTheShadow = AtTheShadow();
 
 struct BossRow {
-  const char* name;
   int bossIndex;
-  SavePlace save;              // the save lectern (or door) before the room
-  std::vector<WayPoint> way;   // from there into the room
   const Levels* levels;
-  int wallColumn0, wallRow0, wallColumn1, wallRow1;  // the cells the win clears
   uint32_t seed;
   long readLimit;              // the whole run, title and message included
-  bool climbs = false;         // the bot climbs the room to the boss's height
 };
 
-void PrintTo(const BossRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BossRow& row, std::ostream* out) { *out << BossRooms()[row.bossIndex].name; }
 
 const BossRow kBosses[] = {
-    {"SlimeBoss", 0, {"Slime_1-2", 66, 13}, {{41, 39}}, &kAtTheSlimeBoss, 21, 36, 21, 40, 1, 9000},
-    // Down through the trapdoor into the turtle's room.
-    {"Turtle", 1, {"Blue_1-4", 61, 0}, {{61, 32}}, &kAtTheTurtle, 68, 34, 71, 34, 1, 16000},
-    // On the lid ledge by the door: the butterfly comes to the player.
-    {"Butterfly", 2, {"Dark_1-1", 9, 43}, {}, &kAtTheButterfly, 64, 29, 64, 32, 2, 16000},
-    // In by the corridor from the lectern's room, down into the hall.
-    {"Witch", 3, {"Tower_3-1", 2, 13}, {{14, 44}}, &kAtTheWitch, 56, 38, 56, 42, 13, 16000},
-    // Up the dais and the walkways of the hall to wherever the shadow rests.
-    {"Shadow", 4, {"Ruins_5-1", 2, 13}, {{14, 43}}, &kAtTheShadow, 57, 41, 57, 44, 4, 20000, true},
-    {"Wisp", 5, {"Stone_4-4", 9, 28}, {{24, 27}}, &kAtTheWisp, 59, 24, 59, 28, 5, 16000},
-    {"MushroomWitch", 6, {"Fantasy_3-3", 20, 30}, {{14, 30}}, &kAtTheMushroomWitch, 34, 21, 34, 25, 6,
-     16000},
-    {"CatBat", 7, {"Temple_4-4", 9, 42}, {{21, 30}}, &kAtTheCatBat, 49, 20, 49, 23, 7, 16000},
+    {0, &kAtTheSlimeBoss, 1, 9000},
+    {1, &kAtTheTurtle, 1, 16000},
+    {2, &kAtTheButterfly, 2, 16000},
+    {3, &kAtTheWitch, 13, 16000},
+    {4, &kAtTheShadow, 4, 20000},
+    {5, &kAtTheWisp, 5, 16000},
+    {6, &kAtTheMushroomWitch, 6, 16000},
+    {7, &kAtTheCatBat, 7, 16000},
     // The last and hardest optional area, with 9999 life to take by gatling and sword alone.
-    {"DragonHead", 8, {"Earth_1-4", 50, 41}, {{53, 41}}, &kAtTheDragonHead, 68, 40, 68, 45, 8,
-     16000},
-    {"RedSlime", 9, {"Main_4-1", 66, 13}, {{41, 39}}, &kEndGame, 21, 36, 21, 40, 9, 9000},
-    {"TurtleSecondForm", 10, {"Seal_2-1", 9, 32}, {{17, 32}}, &kAtTheSeal, 68, 34, 71, 34, 10, 16000},
-    {"ButterflySecondForm", 11, {"Seal_3-1", 7, 43}, {{14, 43}}, &kAtTheSeal, 64, 29, 64, 32, 11, 16000},
-    {"WitchSecondForm", 12, {"Seal_4-1", 6, 43}, {{13, 44}}, &kAtTheSeal, 56, 38, 56, 42, 12, 16000},
-    {"ShadowSecondForm", 13, {"Seal_5-1", 6, 43}, {{13, 43}}, &kAtTheSeal, 57, 41, 57, 44, 13, 16000},
+    {8, &kAtTheDragonHead, 8, 16000},
+    {9, &kEndGame, 9, 9000},
+    {10, &kAtTheSeal, 10, 16000},
+    {11, &kAtTheSeal, 11, 16000},
+    {12, &kAtTheSeal, 12, 16000},
+    {13, &kAtTheSeal, 13, 16000},
 };
 
 class BossFight : public StoryRun, public ::testing::WithParamInterface<BossRow> {};
 
-const Enemy* LiveBoss(int bossIndex) {
-  for (const Enemy& e : enemies) {
-    if (e.life > 0 && e.bossIndex == bossIndex) return &e;
-  }
-  return nullptr;
-}
-
 TEST_P(BossFight, FromASaveAtItsDoorTheBotBeatsItAndTheRoomOpens) {
   const BossRow& row = GetParam();
-  WriteSave(row.save, *row.levels);
-  BossBot bot(row.bossIndex, row.way, row.climbs);
-  Play(row.seed, row.readLimit, [&](long) { return bot.Next(); });
-  const FightResult& result = bot.result();
-  const Enemy* boss = LiveBoss(row.bossIndex);
-  ASSERT_FALSE(result.gameOver) << "the player fell; the boss had "
-                                << (boss ? boss->life : 0) << " life left";
+  const BossRoom& room = BossRooms()[row.bossIndex];
+  const FightOutcome outcome =
+      PlayFight(room, *row.levels, false, PlayStyle::kBot, row.seed, row.readLimit);
+  ASSERT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.exitCode, 0);
+  const FightResult& result = outcome.result;
+  ASSERT_FALSE(result.gameOver) << "the player fell; the boss had " << outcome.bossLife
+                                << " life left";
   ASSERT_TRUE(result.bossBeaten) << "not beaten in " << row.readLimit << " frames; "
-                                 << (boss ? boss->life : 0) << " life left, the player "
+                                 << outcome.bossLife << " life left, the player "
                                  << progress.life;
   EXPECT_EQ(progress.bossDefeated[row.bossIndex], 1);
   EXPECT_EQ(bossDefeat.bossDefeatTimer, 0);
-  EXPECT_EQ(platform::SjisToUtf8(mapNames.currentMapName), row.save.map);
-  for (int c = row.wallColumn0; c <= row.wallColumn1; ++c) {
-    for (int r = row.wallRow0; r <= row.wallRow1; ++r) {
-      EXPECT_EQ(TileIdAt(c, r), 0) << "the wall still stands at (" << c << ", " << r << ")";
-    }
-  }
+  EXPECT_TRUE(outcome.inTheRoomsMap) << platform::SjisToUtf8(mapNames.currentMapName);
+  EXPECT_TRUE(outcome.roomOpen) << "the wall still stands";
   const std::string message =
       std::string("\\text\\[BOSS] ") + (row.bossIndex < 10 ? "0" : "") +
       std::to_string(row.bossIndex) + ".txt";
   EXPECT_EQ(platform::SjisToUtf8(scriptView.file), message);
-  std::cout << "[ fight    ] " << row.name << ": " << result.fightReads << " frames, life "
+  std::cout << "[ fight    ] " << room.name << ": " << result.fightReads << " frames, life "
             << result.lifeLeft << "/" << row.levels->lifeMax << ", " << result.jumps
             << " jumps, " << result.swordSwings << " swings\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossFight, ::testing::ValuesIn(kBosses),
                          [](const ::testing::TestParamInfo<BossRow>& param) {
-                           return std::string(param.param.name);
+                           return std::string(BossRooms()[param.param.bossIndex].name);
                          });
 
 }  // namespace

@@ -13,42 +13,21 @@
 #include <string>
 
 #include "platform/runner.h"
+#include "tests/story/story_game.h"
 
 namespace story_test {
-
-// What a player has gathered by some point of the story: levels, items and the story's flags.
-struct Levels {
-  int lifeMax = 128;
-  int magicMax = 128;
-  int magicRecoveryLevel = 1;
-  int defenseLevel = 1;
-  std::array<int, 5> shotLevel = {1, 0, 0, 0, 0};  // gatling, storm, wave, blast, create
-  int magicSwordLevel = 0;
-  std::array<int, 18> items{};  // indexed by ItemSlot
-  int keys = 5;
-  int coins = 0;
-  std::array<int, 16> bossDefeated{};
-  std::array<int, 5> areaVisited{};  // 0 home reached, 1-4 the labyrinths entered
-};
-
-// Where the save stands: a map and the cell a [MOVE] line would name (the player's left edge
-// 16 pixels left of the column, the top of the player on the row).
-struct SavePlace {
-  const char* map;
-  int column;
-  int row;
-};
 
 class StoryRun : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Writes slot 1 with the game's own SaveGame: a new game's state with these levels at the
-  // place, changed further by `prepare` (the flags of the story so far), and config.ini with
-  // the shot change set to cycling, as a player sets it in the configuration window.
+  // Writes slot 1 (of the alternative world with `alt`) with the game's own SaveGame: a new
+  // game's state with these levels at the place, changed further by `prepare` (the flags of the
+  // story so far), and config.ini with the shot change set to cycling, as a player sets it in
+  // the configuration window.
   void WriteSave(const SavePlace& place, const Levels& levels,
-                 const std::function<void()>& prepare = {});
+                 const std::function<void()>& prepare = {}, bool alt = false);
   // Runs the game from start-up until the bot closes the window (or `readLimit` reads pass,
   // when the window is closed for it). The bot is called at every input read, before the read
   // takes its frame, and gives that frame's input. Returns the reads made.
