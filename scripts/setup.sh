@@ -8,7 +8,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2
           libpng-dev libjpeg-dev libfontconfig-dev fonts-ipafont-gothic googletest
           libgtest-dev libbenchmark-dev libmp3lame-dev clang-14 libclang-rt-14-dev
           libx11-dev libxtst6)
-packages+=(xvfb xdotool)  # the real-window tests play the game on a virtual X server
+packages+=(xvfb xdotool openbox)  # the real-window tests play the game on a virtual X server (openbox carries full screen out)
 
 missing_packages() {
   local missing=()
