@@ -122,5 +122,8 @@ int WriteBinaryFile(const char* path, const void* data, int size);
 int ReadBinaryFile(const char* path, void* buffer, int size);
 // Deletes, in that folder, the temporary files that WriteBinaryFile and the INI writes leave
 // beside their target when the process dies before the rename (never a target itself).
+// One line on standard error, for a problem the player should hear of without the game
+// stopping (a refused file). The text is Shift-JIS, shown as UTF-8.
+void ReportProblem(const char* text);
 // Returns how many were removed.
 int RemoveStaleTemporaryFiles(const char* folderPath);

@@ -53,6 +53,7 @@ void ClearMapRecords() {
   mapRecord.placedEnemies = {};
   mapRecord.placedEnemyCount = 0;
   mapRecord.randomSpawnAllowed.fill(0);
+  mapRecord.refusedNeighbour.clear();
 }
 
 // Step 2, after the file has been read and checked as a whole.
@@ -84,9 +85,9 @@ void TakeMapContents(const MapData& map) {
   for (int i = 0; i < kMapFlagCount; ++i) mapRecord.mapFlags[i] = map.mapFlags[i] == 1 ? 1 : 0;
 }
 
-MapFileStatus ReadCurrentMap(MapData* map) {
-  if (!IsSafeMapName(mapNames.currentMapName)) return MapFileStatus::kUnsafeName;
-  return ReadMapFile(MapFilePath(mapNames.currentMapName), map);
+MapFileStatus ReadNamedMap(const TextBuffer& name, MapData* map) {
+  if (!IsSafeMapName(name)) return MapFileStatus::kUnsafeName;
+  return ReadMapFile(MapFilePath(name), map);
 }
 
 void FreeTileSet() {
@@ -206,7 +207,7 @@ int LoadMap() {
   ClearMapRecords();
   // 2. The whole file, read and checked before any of it is used.
   MapData map;
-  mapRecord.loadStatus = ReadCurrentMap(&map);
+  mapRecord.loadStatus = ReadNamedMap(mapNames.currentMapName, &map);
   if (mapRecord.loadStatus != MapFileStatus::kOk) return 0;
   TakeMapContents(map);
   // 3-5. Tile set, background and music, each only when it changed.
@@ -235,16 +236,31 @@ int LoadMap() {
   return 1;
 }
 
-int MapCanLoad(const TextBuffer& name) {
-  if (!IsSafeMapName(name)) return 0;
+MapFileStatus MapLoadStatus(const TextBuffer& name) {
   MapData map;
-  return ReadMapFile(MapFilePath(name), &map) == MapFileStatus::kOk ? 1 : 0;
+  return ReadNamedMap(name, &map);
 }
+
+int MapCanLoad(const TextBuffer& name) { return MapLoadStatus(name) == MapFileStatus::kOk ? 1 : 0; }
 
 int ChangeMapAtEdge(int keepName) {
   TextBuffer target = mapNames.currentMapName;
   if (keepName == 0 && !NeighbourMapName(&target)) return 0;
-  if (!IsSafeMapName(target) || !FileExists(MapFilePath(target))) return 0;
+  if (keepName == 0 && target == mapRecord.refusedNeighbour) return 0;
+  // Checked whole before anything changes: leaving for a map that then fails to load would
+  // leave the player in an empty field.
+  const MapFileStatus status = MapLoadStatus(target);
+  if (status != MapFileStatus::kOk) {
+    if (keepName == 1) return 0;  // the callers check their map first and say why
+    mapRecord.refusedNeighbour = target;
+    // A missing neighbour is the world's border; a damaged one is news to the player.
+    if (status != MapFileStatus::kMissing) {
+      ReportProblem((TextBuffer("cannot enter the map ") + target + " (" +
+                     MapFileStatusText(status) + "); staying on " + mapNames.currentMapName)
+                        .c_str());
+    }
+    return 0;
+  }
   mapNames.currentMapName = target;
   LoadMap();
   WrapPlayer();

@@ -192,9 +192,14 @@ class DebugFile : public ShellTest {
     saveState.saveSlot = 0;
   }
   void WriteDebug(const std::string& text) { WriteFileBytes(dir_, "debug.ini", text); }
+  // A debug start needs a map that loads.
+  void SaveStartMap(const char* name) {
+    ASSERT_EQ(MapBuilder().Save(GamePath(TextBuffer("\\map\\") + name + ".map")), 1);
+  }
 };
 
 TEST_F(DebugFile, FullFileSetsEveryTargetAndConvertsThePosition) {
+  SaveStartMap("Home_1-1");
   WriteDebug(
       "[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
       "[MapData]\r\nマップファイル=Home_1-1\r\nX座標=5\r\nY座標=43\r\n"
@@ -240,10 +245,11 @@ TEST_F(DebugFile, LoadsTheNamedMapWithItsMusic) {
   EXPECT_EQ(platform::PlayedSounds().back().file, "Map_A.mp3");
 }
 
-TEST_F(DebugFile, OnlyUseAndItemsKeysStartOnTheEmptyMapWithEverythingElseZero) {
-  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[PlayerData]\r\nアイテムON=1\r\n");
+TEST_F(DebugFile, OnlyUseMapAndItemsKeysLeaveEverythingElseZero) {
+  SaveStartMap("Home_1-1");
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nマップファイル=Home_1-1\r\n"
+             "[PlayerData]\r\nアイテムON=1\r\n");
   ASSERT_EQ(StartFromDebugFile(), 1);
-  EXPECT_EQ(mapNames.currentMapName, "");
   EXPECT_EQ(settings.demoPlay, 0);
   EXPECT_EQ(player.posX, 0);
   EXPECT_EQ(player.posY, 0);
@@ -282,20 +288,45 @@ TEST_F(DebugFile, SwitchedOffOrMissingLeavesTheNewGame) {
 }
 
 TEST_F(DebugFile, AbsurdStartCellsStayFinite) {
-  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nX座標=2147483647\r\n"
-             "Y座標=-99999999999\r\n");
+  SaveStartMap("Home_1-1");
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nマップファイル=Home_1-1\r\n"
+             "X座標=2147483647\r\nY座標=-99999999999\r\n");
   ASSERT_EQ(StartFromDebugFile(), 1);
   EXPECT_GT(player.posX, 2432);
   EXPECT_LT(player.posY, 0);
   EXPECT_EQ(player.exactX, player.posX);
 }
 
-TEST_F(DebugFile, MapNameThatLeavesTheMapFolderIsRefused) {
-  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\n"
-             "マップファイル=..\\save\\SaveData01\r\n");
-  ASSERT_EQ(StartFromDebugFile(), 1);
-  EXPECT_EQ(mapNames.currentMapName, "");
-  EXPECT_EQ(shell.currentScene, kScenePlay);  // the debug start itself still happens
+// A start on a map that cannot load would leave the player falling through an empty field: the
+// start is refused and everything the file set is undone, so the title offers a new game.
+TEST_F(DebugFile, AStartOnAMapThatCannotLoadIsRefusedForTheTitle) {
+  SaveStartMap("Home_1-1");
+  WriteFileBytes(dir_, "map/Cut_1-1.map", std::string("\x04\x00\x00\x00" "ab", 6));
+  const struct {
+    const char* name;
+    const char* mapLine;  // empty: no map key
+  } cases[] = {
+      {"no map key", ""},
+      {"a missing map", "マップファイル=Nowhere_1-1\r\n"},
+      {"a truncated map", "マップファイル=Cut_1-1\r\n"},
+      {"a name that leaves the map folder", "マップファイル=..\\save\\SaveData01\r\n"},
+      {"a name the INI cuts short", "マップファイル=Home_1-1\x83\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    saveState.saveSlot = 0;
+    WriteDebug(std::string("[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
+                           "[MapData]\r\n") +
+               c.mapLine + "[PlayerData]\r\nライフポイント=5\r\nアイテムON=1\r\n");
+    EXPECT_EQ(StartFromDebugFile(), 0);
+    EXPECT_EQ(shell.currentScene, kSceneTitle);
+    EXPECT_EQ(saveState.saveSlot, 0);
+    EXPECT_EQ(settings.demoPlay, 0);
+    EXPECT_EQ(progress.lifeMax, 128);
+    EXPECT_EQ(progress.items[LifePotion], 0);
+    EXPECT_EQ(progress.bossDefeated[0], 0);
+  }
 }
 
 TEST(MapName, SafeNames) {

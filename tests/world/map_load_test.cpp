@@ -322,6 +322,44 @@ TEST_F(MapLoadTest, WalkingOffTheFieldLoadsTheNeighbourAndWraps) {
   }
 }
 
+// A neighbour that exists but cannot load is refused before the current map is left, as a missing
+// one is: the player stays at the edge of a whole field instead of falling through an empty one.
+TEST_F(MapLoadTest, ANeighbourThatCannotLoadKeepsThePlayerOnTheCurrentMap) {
+  const std::string whole = EncodeMapFile(MapData{});
+  const struct {
+    const char* name;
+    std::string bytes;
+  } neighbours[] = {
+      {"empty", ""},
+      {"cut in its first name", whole.substr(0, 4) + std::string("\x04\x00\x00\x00" "ab", 6)},
+      {"a name length of 2^32-1", whole.substr(0, 4) + std::string(4, '\xFF') + whole.substr(8)},
+      {"cut in its tiles", whole.substr(0, whole.size() / 2)},
+  };
+  for (const auto& neighbour : neighbours) {
+    SCOPED_TRACE(neighbour.name);
+    ResetGame();
+    SaveMap("Main_2-3", MapBuilder().Tile(4, 4, 9));
+    WriteFile("map/Main_3-3.map", neighbour.bytes);
+    ASSERT_EQ(Load("Main_2-3"), 1);
+    for (int frame = 0; frame < 3; ++frame) {  // pressing against the edge: one refusal a frame
+      player.posX = 2401;
+      player.exactX = 2401.5;
+      EXPECT_EQ(ChangeMapAtEdge(0), 0);
+    }
+    EXPECT_EQ(mapNames.currentMapName, "Main_2-3");
+    EXPECT_EQ(mapRecord.loadStatus, MapFileStatus::kOk);
+    EXPECT_EQ(TileIdAt(4, 4), 9) << "the field is still the current map's";
+    EXPECT_EQ(player.posX, 2401);
+  }
+  // Mended on the disk, the neighbour is taken on the next visit to the map.
+  SaveMap("Main_3-3", MapBuilder());
+  EXPECT_EQ(ChangeMapAtEdge(0), 0) << "refused once from this map, refused while on it";
+  ASSERT_EQ(Load("Main_2-3"), 1);
+  player.posX = 2401;
+  EXPECT_EQ(ChangeMapAtEdge(0), 1);
+  EXPECT_EQ(mapNames.currentMapName, "Main_3-3");
+}
+
 TEST_F(MapLoadTest, KeepNameReloadsTheNamedMap) {
   SaveMap("Home_1-1", MapBuilder().Tile(40, 42, 8));
   mapNames.currentMapName = "Home_1-1";
