@@ -118,6 +118,18 @@ bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* 
   return fits && !readError;
 }
 
+bool ReadFileStart(const std::string& nativePath, size_t maxBytes, std::string* out, bool* whole) {
+  FILE* stream = OpenRegularFile(nativePath);
+  if (stream == nullptr) return false;
+  out->assign(maxBytes, '\0');
+  const size_t got = std::fread(out->data(), 1, maxBytes, stream);
+  out->resize(got);
+  *whole = got < maxBytes || std::getc(stream) == EOF;
+  const bool readError = std::ferror(stream) != 0;
+  std::fclose(stream);
+  return !readError;
+}
+
 bool ReplaceFile(const std::string& nativePath, const void* data, size_t size) {
   ForgetIniFiles();
   const std::filesystem::path target(nativePath);

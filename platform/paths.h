@@ -27,6 +27,8 @@ bool IsRegularFile(const std::string& nativePath);
 // ---- whole files (files.cpp) --------------------------------------------------------------------
 // False when the file cannot be opened, is not a regular file or is larger than maxBytes.
 bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* out);
+// At most the first maxBytes of a regular file; *whole tells whether that was all of it.
+bool ReadFileStart(const std::string& nativePath, size_t maxBytes, std::string* out, bool* whole);
 // Writes a temporary file beside the target, flushes it to the disk and renames it over the
 // target, so the target is either the old file or the new one, never half written. Creates a
 // missing parent folder (one level).
