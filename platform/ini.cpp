@@ -321,7 +321,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
       keyName.find('=') != std::string_view::npos) {
     return 0;
   }
-  const std::string target = ResolveGamePath(path);
+  const std::string target = ResolveGameWritePath(path);
   ForgetIniFiles();
   std::string text;
   if (!ReadWholeFile(target, kMaxIniBytes, &text) && !IsMissing(target)) return 0;
