@@ -182,6 +182,57 @@ TEST_F(ConfigFile, WriteCreatesTheFileWhenThereWasNone) {
   ExpectKeys(KeyConfig{});  // the built-in map, now read back from the file
 }
 
+// The settings are written whole or not at all: a file the reader would refuse (over 1 MiB) keeps
+// the lines that fit, so the buttons read back; a file that cannot be replaced is left as it was
+// and the writer says so.
+TEST_F(ConfigFile, SavingOverAFileTooLargeToReadKeepsWhatFitsAndTheButtons) {
+  const std::string head = "; mine\r\n[Other]\r\nforeign=keep me\r\n[Config]\r\nIntegerScale=1\r\n";
+  const std::string filler = "; " + std::string(98, 'x') + "\r\n";  // 102 bytes a line
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  std::string huge = head;
+  while (huge.size() < (size_t{3} << 20)) huge += filler;
+  std::string atTheLimit = head;
+  while (atTheLimit.size() + filler.size() <= (size_t{1} << 20)) atTheLimit += filler;
+  const Case cases[] = {
+      {"3 MiB", huge},
+      {"1 MiB exactly less a line", atTheLimit},  // readable now, too large once the keys are in
+      {"one line of 2 MiB", head + std::string(size_t{2} << 20, ';') + "\r\n"},
+  };
+  const KeyConfig written{3, 4, 5, 6, 7, 8, 9, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteConfig(c.file);
+    keyConfig = written;
+    settings.musicVolume = 33;
+    ASSERT_EQ(WriteConfigKeys(), 1);
+    EXPECT_LE(std::filesystem::file_size(dir_ / "save/config.ini"), size_t{1} << 20);
+    keyConfig = KeyConfig{};
+    ResetSettings();
+    LoadSettingsAtStart();
+    ExpectKeys(written);
+    EXPECT_EQ(settings.musicVolume, 33);
+    char raw[64] = {};
+    const TextBuffer path = GamePath("\\save\\config.ini");
+    GetPrivateProfileStringA("Other", "foreign", "", raw, sizeof raw, path.c_str());
+    EXPECT_STREQ(raw, "keep me");
+    GetPrivateProfileStringA("Config", "IntegerScale", "", raw, sizeof raw, path.c_str());
+    EXPECT_STREQ(raw, "1");
+  }
+}
+
+TEST_F(ConfigFile, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
+  std::filesystem::create_directories(dir_ / "save" / "config.ini");
+  EXPECT_EQ(WriteConfigFile(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "save" / "config.ini"));
+  std::filesystem::remove_all(dir_ / "save");
+  WriteFileBytes(dir_, "save", "a file where the folder should be");
+  EXPECT_EQ(WriteConfigFile(), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "save"));
+}
+
 // ---- debug.ini -----------------------------------------------------------------------------------
 
 class DebugFile : public ShellTest {
