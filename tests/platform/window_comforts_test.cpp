@@ -247,6 +247,20 @@ TEST_F(HeadlessComforts, TakeScreenshotWritesThePresentedFrameBesideSave) {
   EXPECT_EQ(ReadAll(shots[0]), ReadAll(dumped)) << "not the frame --dump-frame writes";
 }
 
+// F12 with no folder to write into: the shot fails, whatever stands at that place stays as it was.
+TEST_F(HeadlessComforts, TakeScreenshotWhereTheFolderIsAFileOrADanglingLinkFails) {
+  FlipScreen();
+  const fs::path place = folder_ / "screenshots";
+  std::ofstream(place) << "a file where the folder should be";
+  EXPECT_FALSE(platform::TakeScreenshot());
+  EXPECT_EQ(ReadAll(place), "a file where the folder should be");
+  fs::remove(place);
+  fs::create_symlink(folder_ / "gone", place);
+  EXPECT_FALSE(platform::TakeScreenshot());
+  EXPECT_TRUE(fs::is_symlink(place));
+  EXPECT_FALSE(fs::exists(folder_ / "gone")) << "nothing is made at the link's target";
+}
+
 // ---- the SDL event path, on SDL's dummy video driver ------------------------------------------
 
 class DummyWindow : public testing::Test {
