@@ -320,7 +320,9 @@ bool IsWritableName(std::string_view section, std::string_view key) {
 bool ReadLinesThatFit(const std::string& nativePath, std::string* text) {
   bool whole = false;
   if (!ReadFileStart(nativePath, kMaxIniBytes, text, &whole)) return false;
-  if (!whole) text->resize(text->rfind('\n') == std::string::npos ? 0 : text->rfind('\n') + 1);
+  if (whole) return true;
+  const size_t lastFeed = text->rfind('\n');
+  text->resize(lastFeed == std::string::npos ? 0 : lastFeed + 1);  // the cut line goes too
   return true;
 }
 
