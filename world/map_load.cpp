@@ -196,6 +196,24 @@ void WrapPlayer() {
   player.exactY = player.posY;
 }
 
+// A refused neighbour is a wall: the player is put back at the edge they pressed against, where
+// a player coming from that side would arrive, so that they never walk on beyond the field.
+void HoldAtEdge() {
+  if (player.posX > kEdgeRight)
+    player.posX = kWrapToRight;
+  else if (player.posX < kEdgeLeft)
+    player.posX = kWrapToLeft;
+  if (player.posY > kEdgeBottom) {
+    player.posY = kWrapToBottom;
+    player.velY = 0;
+  } else if (player.posY < kEdgeTop) {
+    player.posY = kWrapToTop;
+    player.velY = 0;
+  }
+  player.exactX = player.posX;
+  player.exactY = player.posY;
+}
+
 }  // namespace
 
 TextBuffer MapFilePath(const TextBuffer& name) {
@@ -246,19 +264,25 @@ int MapCanLoad(const TextBuffer& name) { return MapLoadStatus(name) == MapFileSt
 int ChangeMapAtEdge(int keepName) {
   TextBuffer target = mapNames.currentMapName;
   if (keepName == 0 && !NeighbourMapName(&target)) return 0;
-  if (keepName == 0 && target == mapRecord.refusedNeighbour) return 0;
+  if (keepName == 0 && target == mapRecord.refusedNeighbour) {
+    HoldAtEdge();
+    return 0;
+  }
   // Checked whole before anything changes: leaving for a map that then fails to load would
   // leave the player in an empty field.
   const MapFileStatus status = MapLoadStatus(target);
+  // The callers that name their map check it first and say why; a missing neighbour is the
+  // world's border, where the game lets the player be.
+  if (status != MapFileStatus::kOk && (keepName == 1 || status == MapFileStatus::kMissing)) {
+    return 0;
+  }
   if (status != MapFileStatus::kOk) {
-    if (keepName == 1) return 0;  // the callers check their map first and say why
+    // A damaged neighbour is news to the player: said once, then a wall at that edge.
     mapRecord.refusedNeighbour = target;
-    // A missing neighbour is the world's border; a damaged one is news to the player.
-    if (status != MapFileStatus::kMissing) {
-      ReportProblem((TextBuffer("cannot enter the map ") + target + " (" +
-                     MapFileStatusText(status) + "); staying on " + mapNames.currentMapName)
-                        .c_str());
-    }
+    ReportProblem((TextBuffer("cannot enter the map ") + target + " (" +
+                   MapFileStatusText(status) + "); staying on " + mapNames.currentMapName)
+                      .c_str());
+    HoldAtEdge();
     return 0;
   }
   mapNames.currentMapName = target;

@@ -28,7 +28,8 @@ int MapCanLoad(const TextBuffer& name);
 
 // keepName 0: the map beside the current one in the direction the player left the field;
 // keepName 1: currentMapName as a caller has just written it. Does nothing and returns 0 when
-// that map cannot be loaded (missing, refused by LoadMap's checks; a refusal other than a
-// missing file is said on standard error, once per edge); otherwise loads it, wraps the player
-// to the opposite edge and returns 1.
+// that map file does not exist. A neighbour that exists but fails LoadMap's checks is not
+// entered either: it is said on standard error (once while on this map), the player is put back
+// at the edge they crossed, and 0 is returned. Otherwise loads the map, wraps the player to the
+// opposite edge and returns 1.
 int ChangeMapAtEdge(int keepName);

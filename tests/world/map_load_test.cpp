@@ -322,8 +322,9 @@ TEST_F(MapLoadTest, WalkingOffTheFieldLoadsTheNeighbourAndWraps) {
   }
 }
 
-// A neighbour that exists but cannot load is refused before the current map is left, as a missing
-// one is: the player stays at the edge of a whole field instead of falling through an empty one.
+// A neighbour that exists but cannot load is refused before the current map is left: the player
+// stays at the edge of a whole field, as if against a wall, instead of falling through an empty
+// one or walking on beyond the field.
 TEST_F(MapLoadTest, ANeighbourThatCannotLoadKeepsThePlayerOnTheCurrentMap) {
   const std::string whole = EncodeMapFile(MapData{});
   const struct {
@@ -342,20 +343,30 @@ TEST_F(MapLoadTest, ANeighbourThatCannotLoadKeepsThePlayerOnTheCurrentMap) {
     WriteFile("map/Main_3-3.map", neighbour.bytes);
     ASSERT_EQ(Load("Main_2-3"), 1);
     for (int frame = 0; frame < 3; ++frame) {  // pressing against the edge: one refusal a frame
-      player.posX = 2401;
-      player.exactX = 2401.5;
+      player.posX = 2401 + frame;
+      player.exactX = 2401.5 + frame;
       EXPECT_EQ(ChangeMapAtEdge(0), 0);
+      EXPECT_EQ(player.posX, 2384) << "back at the edge";
+      EXPECT_EQ(player.exactX, 2384.0);
     }
+    // Falling into a damaged map below: held at the bottom edge, the fall stopped.
+    WriteFile("map/Main_2-4.map", neighbour.bytes);
+    player.posX = 700;
+    player.posY = 1505;
+    player.velY = 6.0;
+    EXPECT_EQ(ChangeMapAtEdge(0), 0);
+    EXPECT_EQ(player.posY, 1472);
+    EXPECT_EQ(player.exactY, 1472.0);
+    EXPECT_EQ(player.velY, 0.0);
     EXPECT_EQ(mapNames.currentMapName, "Main_2-3");
     EXPECT_EQ(mapRecord.loadStatus, MapFileStatus::kOk);
     EXPECT_EQ(TileIdAt(4, 4), 9) << "the field is still the current map's";
-    EXPECT_EQ(player.posX, 2401);
   }
-  // Mended on the disk, the neighbour is taken on the next visit to the map.
+  // Mended on the disk, the neighbour is taken (at the latest on the next visit to the map).
   SaveMap("Main_3-3", MapBuilder());
-  EXPECT_EQ(ChangeMapAtEdge(0), 0) << "refused once from this map, refused while on it";
   ASSERT_EQ(Load("Main_2-3"), 1);
   player.posX = 2401;
+  player.posY = 500;
   EXPECT_EQ(ChangeMapAtEdge(0), 1);
   EXPECT_EQ(mapNames.currentMapName, "Main_3-3");
 }
