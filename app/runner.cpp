@@ -14,6 +14,8 @@
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "game/game_main.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -94,8 +96,8 @@ bool MakeDumpFolders() {
 
 }  // namespace
 
-// Players who want every pixel the same size say so once in config.ini; the game writes that
-// file key by key, so the line stays when the configuration window saves.
+// Players who want every pixel the same size say so once in config.ini; the game rewrites only
+// its own keys of that file, so the line stays when the configuration window saves.
 bool ConfigAsksIntegerScale() {
   char directory[4096];
   if (GetCurrentDirectoryA(sizeof directory, directory) == 0) return false;
@@ -103,6 +105,16 @@ bool ConfigAsksIntegerScale() {
   char value[256] = {};
   GetPrivateProfileStringA("Config", "IntegerScale", "0", value, sizeof value, path.c_str());
   return std::strtol(value, nullptr, 10) == 1;
+}
+
+bool RememberIntegerScale() {
+  if (ConfigAsksIntegerScale()) return true;
+  const TextBuffer path = GamePath("\\save\\config.ini");
+  if (!FileExists(path)) {
+    LoadSettingsAtStart();  // the built-in settings, as a start without the file uses them
+    if (WriteConfigKeys() != 1) return false;
+  }
+  return WritePrivateProfileStringA("Config", "IntegerScale", "1", path.c_str()) == 1;
 }
 
 namespace {
@@ -160,6 +172,9 @@ int RunWithOptions(const RunnerOptions& options) {
   platform::WindowOptions window;
   window.scale = options.windowScale;
   window.integerScale = options.integerScale || ConfigAsksIntegerScale();
+  if (options.integerScale && ReadStartDirectory() == 1 && !RememberIntegerScale()) {
+    std::fprintf(stderr, "--integer-scale could not be kept in save/config.ini\n");
+  }
   platform::SetWindowOptions(window);
   SeedRandom(options.seedGiven ? options.seed : (options.headless ? 0 : SeedFromClock()));
   platform::RecordInputTo(options.record);

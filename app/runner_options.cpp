@@ -34,7 +34,7 @@ const char* RunnerUsage() {
          "  --scale N                open the window at N x 640 x 480 (1-8; smaller if the\n"
          "                           desktop has no room)\n"
          "  --integer-scale          scale by whole numbers only, black bars around\n"
-         "                           (also IntegerScale=1 under [Config] in save/config.ini)\n"
+         "                           (remembered as IntegerScale=1 in save/config.ini)\n"
          "  --record FILE            write the input of the whole game as a script\n"
          "  --seed N                 random seed (default: from the clock)\n"
          "\n"

@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -85,6 +86,18 @@ void LoadSettingsAtStart() {
 int StartFromDebugFile() {
   if (!FileExists(GamePath("\\debug.ini"))) return 0;
   if (ReadDebugFile() != 1) return 0;
+  // A start on a map that cannot load would drop the player into an empty field.
+  const MapFileStatus status = MapLoadStatus(mapNames.currentMapName);
+  if (status != MapFileStatus::kOk) {
+    ReportProblem((TextBuffer("debug.ini: the map \"") + mapNames.currentMapName +
+                   "\" cannot be loaded (" + MapFileStatusText(status) +
+                   "); starting at the title")
+                      .c_str());
+    NewGame();  // undoes what the file set: its progress, the demo caption, the scene
+    shell.currentScene = kSceneTitle;
+    saveState.saveSlot = 0;
+    return 0;
+  }
   player.posX = DebugCellToPixels(player.posX);
   player.posY = DebugCellToPixels(player.posY);
   player.exactX = player.posX;
@@ -92,7 +105,7 @@ int StartFromDebugFile() {
   progress.life = progress.lifeMax;
   hud.lifeTrail = progress.lifeMax;
   progress.magic = progress.magicMax;
-  LoadMap();  // a name that names no file loads nothing
+  LoadMap();
   return 1;
 }
 

@@ -8,4 +8,6 @@ int RunGame();
 void LoadSettingsAtStart();
 // When debug.ini exists and is switched on: reads it, converts the start position from cells
 // to pixels, fills life and magic and loads the map it names. Returns 1 when play starts from it.
+// A map that cannot be loaded refuses the start (said on stderr): the game is new again and
+// starts at the title.
 int StartFromDebugFile();

@@ -90,16 +90,6 @@ void SyncFolderOf(const std::filesystem::path& target) {
   close(fd);
 }
 
-bool IsTemporaryName(std::string_view name) {
-  const size_t tail = kTemporarySuffix.size() + kTemporaryUniqueChars;
-  if (name.size() <= tail) return false;
-  const std::string_view suffix = name.substr(name.size() - tail);
-  if (suffix.substr(0, kTemporarySuffix.size()) != kTemporarySuffix) return false;
-  return std::all_of(suffix.begin() + kTemporarySuffix.size(), suffix.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
-}
-
 }  // namespace
 
 bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* out) {
@@ -116,6 +106,28 @@ bool ReadWholeFile(const std::string& nativePath, size_t maxBytes, std::string* 
   const bool readError = std::ferror(stream) != 0;
   std::fclose(stream);
   return fits && !readError;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+  const size_t tail = kTemporarySuffix.size() + kTemporaryUniqueChars;
+  if (name.size() <= tail) return false;
+  const std::string_view suffix = name.substr(name.size() - tail);
+  if (suffix.substr(0, kTemporarySuffix.size()) != kTemporarySuffix) return false;
+  return std::all_of(suffix.begin() + kTemporarySuffix.size(), suffix.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+bool ReadFileStart(const std::string& nativePath, size_t maxBytes, std::string* out, bool* whole) {
+  FILE* stream = OpenRegularFile(nativePath);
+  if (stream == nullptr) return false;
+  out->assign(maxBytes, '\0');
+  const size_t got = std::fread(out->data(), 1, maxBytes, stream);
+  out->resize(got);
+  *whole = got < maxBytes || std::getc(stream) == EOF;
+  const bool readError = std::ferror(stream) != 0;
+  std::fclose(stream);
+  return !readError;
 }
 
 bool ReplaceFile(const std::string& nativePath, const void* data, size_t size) {
@@ -201,7 +213,7 @@ int CloseFile(int file) {
 
 int WriteBinaryFile(const char* path, const void* data, int size) {
   if (path == nullptr || size < 0 || (data == nullptr && size > 0)) return 0;
-  const std::string target = platform::ResolveGamePath(path);
+  const std::string target = platform::ResolveGameWritePath(path);
   return platform::ReplaceFile(target, data, static_cast<size_t>(size)) ? 1 : 0;
 }
 
@@ -216,7 +228,7 @@ int ReadBinaryFile(const char* path, void* buffer, int size) {
 
 int RemoveStaleTemporaryFiles(const char* folderPath) {
   if (folderPath == nullptr) return 0;
-  const std::string folder = platform::ResolveGamePath(folderPath);
+  const std::string folder = platform::ResolveGameWritePath(folderPath, false);
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
   int removed = 0;
@@ -225,7 +237,7 @@ int RemoveStaleTemporaryFiles(const char* folderPath) {
     std::error_code typeError;
     // symlink_status: a link is never followed, so nothing outside the folder is touched.
     if (!std::filesystem::is_regular_file(entry.symlink_status(typeError))) continue;
-    if (!platform::IsTemporaryName(entry.path().filename().string())) continue;
+    if (!platform::IsTemporaryFileName(entry.path().filename().string())) continue;
     if (unlink(entry.path().c_str()) == 0) ++removed;
   }
   return removed;

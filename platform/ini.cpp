@@ -309,22 +309,90 @@ int GetPrivateProfileStringA(const char* section, const char* key, const char* d
   return CopyCut(entry != nullptr ? entry->value : fallback, buffer, size);
 }
 
+namespace platform {
+namespace {
+
+bool IsWritableName(std::string_view section, std::string_view key) {
+  return !HasLineBreak(section) && !HasLineBreak(key) && key.find('=') == std::string_view::npos;
+}
+
+// The lines of a file too large to be read whole, from its start, as many as the reader takes.
+bool ReadLinesThatFit(const std::string& nativePath, std::string* text) {
+  bool whole = false;
+  if (!ReadFileStart(nativePath, kMaxIniBytes, text, &whole)) return false;
+  if (whole) return true;
+  const size_t lastFeed = text->rfind('\n');
+  text->resize(lastFeed == std::string::npos ? 0 : lastFeed + 1);  // the cut line goes too
+  return true;
+}
+
+// Drops whole lines from the end of text, at least `bytes` of them.
+void DropLastLines(std::string* text, size_t bytes) {
+  if (bytes >= text->size()) {
+    text->clear();
+    return;
+  }
+  const size_t keep = text->size() - bytes;
+  const size_t feed = text->rfind('\n', keep == 0 ? 0 : keep - 1);
+  text->resize(feed == std::string::npos ? 0 : feed + 1);
+}
+
+std::string WithKeysSet(std::string_view text, std::string_view section,
+                        const std::vector<std::pair<std::string_view, std::string_view>>& keys) {
+  std::string out(text);
+  for (const auto& [key, value] : keys) out = WithKeySet(out, section, key, value);
+  return out;
+}
+
+}  // namespace
+}  // namespace platform
+
 // Deleting (a null key or value) is not supported: it returns 0 and writes nothing. Names and
-// values with line breaks are refused too, since they would add lines to the file.
+// values with line breaks are refused too, since they would add lines to the file. A file that
+// cannot be read whole, or would grow past what the reader accepts, is left as it is.
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                const char* path) {
   using namespace platform;
   if (section == nullptr || key == nullptr || value == nullptr || path == nullptr) return 0;
   const std::string_view sectionName = TrimBlanks(section);
   const std::string_view keyName = TrimBlanks(key);
-  if (HasLineBreak(sectionName) || HasLineBreak(keyName) || HasLineBreak(value) ||
-      keyName.find('=') != std::string_view::npos) {
-    return 0;
-  }
-  const std::string target = ResolveGamePath(path);
+  if (!IsWritableName(sectionName, keyName) || HasLineBreak(value)) return 0;
+  const std::string target = ResolveGameWritePath(path);
   ForgetIniFiles();
   std::string text;
   if (!ReadWholeFile(target, kMaxIniBytes, &text) && !IsMissing(target)) return 0;
   const std::string updated = WithKeySet(text, sectionName, keyName, value);
+  if (updated.size() > kMaxIniBytes) return 0;
+  return ReplaceFile(target, updated.data(), updated.size()) ? 1 : 0;
+}
+
+int WritePrivateProfileKeys(const char* section, const char* const* keys,
+                            const char* const* values, int count, const char* path) {
+  using namespace platform;
+  if (section == nullptr || keys == nullptr || values == nullptr || count < 0 || path == nullptr) {
+    return 0;
+  }
+  const std::string_view sectionName = TrimBlanks(section);
+  std::vector<std::pair<std::string_view, std::string_view>> pairs;
+  for (int i = 0; i < count; ++i) {
+    if (keys[i] == nullptr || values[i] == nullptr) return 0;
+    const std::string_view keyName = TrimBlanks(keys[i]);
+    if (!IsWritableName(sectionName, keyName) || HasLineBreak(values[i])) return 0;
+    pairs.emplace_back(keyName, values[i]);
+  }
+  const std::string target = ResolveGameWritePath(path);
+  ForgetIniFiles();
+  std::string text;
+  if (!ReadWholeFile(target, kMaxIniBytes, &text) && !IsMissing(target) &&
+      !(IsRegularFile(target) && ReadLinesThatFit(target, &text))) {
+    return 0;
+  }
+  // A file the reader would refuse loses every setting in it, so what does not fit is dropped
+  // from the end, a line at a time; the keys written here always stay.
+  std::string updated = WithKeysSet(text, sectionName, pairs);
+  while (updated.size() > kMaxIniBytes) {
+    DropLastLines(&text, updated.size() - kMaxIniBytes);
+    updated = WithKeysSet(text, sectionName, pairs);
+  }
   return ReplaceFile(target, updated.data(), updated.size()) ? 1 : 0;
 }

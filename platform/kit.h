@@ -115,7 +115,16 @@ int GetPrivateProfileStringA(const char* section, const char* key, const char* d
                              char* buffer, int size, const char* path);
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                const char* path);
+// Sets `count` keys of one section in a single replacement of the file, so that the file is
+// always either the old one or the new one. Every other line is kept while the file stays within
+// the size the reader accepts: beyond it, lines are dropped from the end (the keys written here
+// always stay). Returns 1 when written, 0 when nothing was (the file is then as it was).
+int WritePrivateProfileKeys(const char* section, const char* const* keys,
+                            const char* const* values, int count, const char* path);
 uint32_t GetTickCount();
+// One line on standard error, for a problem the player should hear of without the game
+// stopping (a refused file). The text is Shift-JIS, shown as UTF-8.
+void ReportProblem(const char* text);
 // Whole binary files (saves, best scores). Writing replaces the file atomically, so a failed
 // write never leaves a half-written save behind. Reading returns the bytes read, -1 on failure.
 int WriteBinaryFile(const char* path, const void* data, int size);

@@ -1,6 +1,7 @@
 // The kit's lifetime, frame presentation, clock, randomness and input, dispatched to the SDL
 // window or to the headless runner (virtual clock, scripted input).
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -92,6 +93,11 @@ void SetScreenMode(int, int, int, int) {}  // the back buffer is always 640 x 48
 void ChangeWindowMode(int windowed) { settings.windowed = windowed; }
 void SetUseHardware3D(int use) { settings.hardware3D = use; }
 void SetArchiveKey(const char*) {}  // every game file is a plain file
+
+void ReportProblem(const char* text) {
+  if (text == nullptr) return;
+  std::fprintf(stderr, "%s\n", platform::SjisToUtf8(text).c_str());
+}
 
 int PlatformInit() {
   if (kit.initialised) return 0;

@@ -93,6 +93,51 @@ bool Exists(const std::string& nativePath) {
   return stat(nativePath.c_str(), &info) == 0;
 }
 
+// The UTF-8 name when it exists, else the raw name when that exists, else the UTF-8 name.
+std::string ExistingOrUtf8(const std::string& utf8, const std::string& raw) {
+  if (Exists(utf8)) return utf8;
+  if (raw != utf8 && Exists(raw)) return raw;
+  return utf8;
+}
+
+// A player's file that only the start directory holds: the saves made there before the game
+// kept the player's files elsewhere (or before the start folder stopped being writable).
+std::string StartDirectoryCopy(std::string_view sjisPath) {
+  std::string native;
+  const std::string_view rest = SplitStartDirectory(sjisPath, &native);
+  if (native.empty() || PlayerDataFolder().empty() || !IsPlayerDataPath(rest)) return "";
+  const std::string raw = native + ConvertSeparators(rest);
+  const std::string utf8 = native + SjisToUtf8(ConvertSeparators(rest));
+  if (Exists(utf8)) return utf8;
+  return Exists(raw) ? raw : "";
+}
+
+constexpr size_t kMaxAdoptedFileBytes = size_t{16} << 20;  // far above any save or settings file
+std::string adoptedFor;  // the start and player folders whose saves were last adopted
+
+// Before the first write into the player's save folder, the start directory's saves that it does
+// not hold yet are copied into it: once the player's folder holds files of its own, the start
+// folder's would otherwise stay behind, unread after a move of the pack or a change of folder.
+void AdoptStartSaves() {
+  const std::string& mine = PlayerDataFolder();
+  const std::string start = NativeStartDirectory();
+  if (mine.empty() || adoptedFor == start + '\n' + mine) return;
+  adoptedFor = start + '\n' + mine;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(start + "/save", error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::path& from = entries->path();
+    const std::string to = mine + "/save/" + from.filename().string();
+    std::error_code typeError;
+    if (!std::filesystem::is_regular_file(entries->symlink_status(typeError))) continue;
+    if (IsTemporaryFileName(from.filename().string()) || Exists(to)) continue;
+    std::string bytes;
+    if (ReadWholeFile(from.string(), kMaxAdoptedFileBytes, &bytes)) {
+      ReplaceFile(to, bytes.data(), bytes.size());
+    }
+  }
+}
+
 }  // namespace
 
 void SetStartDirectory(const std::string& nativePath) {
@@ -120,11 +165,15 @@ std::string RawNativePath(std::string_view sjisPath) {
 }
 
 std::string ResolveGamePath(std::string_view sjisPath) {
-  const std::string utf8 = NativePath(sjisPath);
-  if (Exists(utf8)) return utf8;
-  const std::string raw = RawNativePath(sjisPath);
-  if (raw != utf8 && Exists(raw)) return raw;
-  return utf8;
+  const std::string path = ExistingOrUtf8(NativePath(sjisPath), RawNativePath(sjisPath));
+  if (Exists(path)) return path;
+  const std::string older = StartDirectoryCopy(sjisPath);
+  return older.empty() ? path : older;
+}
+
+std::string ResolveGameWritePath(std::string_view sjisPath, bool adoptStartSaves) {
+  if (adoptStartSaves) AdoptStartSaves();
+  return ExistingOrUtf8(NativePath(sjisPath), RawNativePath(sjisPath));
 }
 
 bool IsRegularFile(const std::string& nativePath) {

@@ -59,6 +59,19 @@ std::string PackCaption(const std::string& builtInSjis);
 bool WindowFullScreen();  // Alt+Enter and F11 toggle it; false headless
 // Controller mappings read from gamecontrollerdb.txt files when the window opened.
 int ControllerMappingsAdded();
+// What is read of the gamecontrollerdb.txt files, together: the start of a larger file, and this
+// many of this platform's mappings. The rest is skipped, and said so on standard error.
+constexpr size_t kMaxControllerDbBytes = size_t{4} << 20;
+constexpr int kMaxControllerMappings = 3000;
+struct ControllerMappingLines {
+  std::string text;  // the chosen lines, each ending in '\n'
+  int kept = 0;
+  int skipped = 0;  // this platform's mappings beyond the room
+};
+// The mappings for platformName (SDL's name, "Linux") among the file's lines, at most `room` of
+// them. wholeFile false: the text is the start of a larger file, and its last line is cut.
+ControllerMappingLines SelectControllerMappings(std::string_view text, bool wholeFile,
+                                                std::string_view platformName, int room);
 
 // ---- screenshots --------------------------------------------------------------------------------
 // "YYYY-MM-DD_HH-MM-SS.png", with "_N" before the extension from the second attempt on.

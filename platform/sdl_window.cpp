@@ -19,6 +19,7 @@
 
 #include "platform/input_latch.h"
 #include "platform/internal.h"
+#include "platform/paths.h"
 #include "platform/runner.h"
 
 namespace platform {
@@ -92,7 +93,8 @@ int PadButtonBit(int button) {
 // ---- controllers ------------------------------------------------------------------------------
 
 // Mappings for pads SDL does not know, from a gamecontrollerdb.txt beside the program or in the
-// start directory (the second may refine the first).
+// start directory (the second may refine the first). Both together get kMaxControllerMappings of
+// this platform's lines, so that start-up stays quick whatever the files hold.
 void LoadControllerMappings(const std::string& startDirectory) {
   std::string folders[2];
   if (char* base = SDL_GetBasePath()) {
@@ -101,12 +103,29 @@ void LoadControllerMappings(const std::string& startDirectory) {
   }
   if (!startDirectory.empty()) folders[1] = startDirectory + "/";
   if (folders[0] == folders[1]) folders[1].clear();
+  int room = kMaxControllerMappings;
   for (const std::string& folder : folders) {
     if (folder.empty()) continue;
     const std::string path = folder + "gamecontrollerdb.txt";
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) continue;
-    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    std::string text;
+    bool whole = true;
+    if (!IsRegularFile(path) || !ReadFileStart(path, kMaxControllerDbBytes, &text, &whole)) {
+      continue;
+    }
+    const ControllerMappingLines lines =
+        SelectControllerMappings(text, whole, SDL_GetPlatform(), room);
+    if (!whole) {
+      std::fprintf(stderr, "%s: only its first %zu MiB are read\n", path.c_str(),
+                   kMaxControllerDbBytes >> 20);
+    }
+    if (lines.skipped > 0) {
+      std::fprintf(stderr, "%s: %d mappings skipped (at most %d are read)\n", path.c_str(),
+                   lines.skipped, kMaxControllerMappings);
+    }
+    room -= lines.kept;
+    if (lines.kept == 0) continue;
+    SDL_RWops* source = SDL_RWFromConstMem(lines.text.data(), static_cast<int>(lines.text.size()));
+    const int added = source ? SDL_GameControllerAddMappingsFromRW(source, 1) : -1;
     if (added < 0) {
       std::fprintf(stderr, "cannot read the controller mappings %s: %s\n", path.c_str(),
                    SDL_GetError());

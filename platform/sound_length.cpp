@@ -1,5 +1,6 @@
-// WAV: the data chunk's size over the byte rate. MP3: the sum of the frames' samples, walking
-// the frame headers (after an ID3v2 tag) until the data stops looking like frames.
+// WAV: the data chunk's size over the byte rate, once every chunk is seen to fit in the file.
+// MP3: the sum of the frames' samples, walking the frame headers (after an ID3v2 tag) until the
+// data stops looking like frames.
 #include "platform/sound_length.h"
 
 #include <cstring>
@@ -16,32 +17,37 @@ uint32_t Le32(const uint8_t* p) {
 }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// Every chunk must end inside the file. The mixer's loader believes the sizes: a data chunk
+// that claims 4 GiB makes it ask for 4 GiB, so a file that lies about any chunk is refused like
+// a damaged one, before anything else reads it.
 bool MeasureWav(const std::vector<uint8_t>& b, int* lengthMs) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
       std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     return false;
   }
   uint32_t byteRate = 0;
+  bool haveData = false;
+  uint64_t dataBytes = 0;
   size_t pos = 12;
   while (pos + 8 <= b.size()) {
     const uint32_t size = Le32(&b[pos + 4]);
     const size_t body = pos + 8;
-    if (std::memcmp(&b[pos], "fmt ", 4) == 0 && body + 16 <= b.size()) {
+    if (size > b.size() - body) return false;
+    if (std::memcmp(&b[pos], "fmt ", 4) == 0 && !haveData && size >= 16) {
       if (Le16(&b[body + 2]) == 0) return false;  // no channels
       byteRate = Le32(&b[body + 8]);
-    } else if (std::memcmp(&b[pos], "data", 4) == 0) {
+    } else if (std::memcmp(&b[pos], "data", 4) == 0 && !haveData) {
       if (byteRate == 0) return false;
-      const uint64_t available = b.size() - body;  // a truncated file plays what it has
-      const uint64_t bytes = size < available ? size : available;
-      const uint64_t ms = bytes * 1000 / byteRate;
-      if (ms > static_cast<uint64_t>(kMaxSoundLengthMs)) return false;
-      *lengthMs = static_cast<int>(ms);
-      return true;
+      haveData = true;
+      dataBytes = size;
     }
-    pos = body + size + (size & 1);
-    if (pos < body) return false;  // wrapped
+    pos = body + size + (size & 1);  // cannot wrap: size fits in what is left of the file
   }
-  return false;
+  if (!haveData) return false;
+  const uint64_t ms = dataBytes * 1000 / byteRate;
+  if (ms > static_cast<uint64_t>(kMaxSoundLengthMs)) return false;
+  *lengthMs = static_cast<int>(ms);
+  return true;
 }
 
 struct Mp3Frame {
@@ -115,7 +121,12 @@ bool MeasureMp3(const std::vector<uint8_t>& b, int* lengthMs) {
 }  // namespace
 
 bool MeasureSoundBytes(const std::vector<uint8_t>& bytes, int* lengthMs) {
-  return MeasureWav(bytes, lengthMs) || MeasureMp3(bytes, lengthMs);
+  // The mixer opens a RIFF file as a WAV whatever follows, so a refused WAV never gets a second
+  // chance as an MP3 (its bytes can hold a frame header by chance).
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    return MeasureWav(bytes, lengthMs);
+  }
+  return MeasureMp3(bytes, lengthMs);
 }
 
 bool MeasureSoundFile(const std::string& nativePath, int* lengthMs) {

@@ -13,8 +13,9 @@ namespace platform {
 // files are refused like damaged ones. Far above any music or effect the game plays.
 constexpr int kMaxSoundLengthMs = 10 * 60 * 1000;
 
-// False when the file is missing, not a regular file, neither a readable WAV nor an MP3 with a
-// valid frame, or longer than kMaxSoundLengthMs.
+// False when the file is missing, not a regular file, neither a readable WAV (every chunk within
+// the file) nor an MP3 with a valid frame, or longer than kMaxSoundLengthMs. The sound kit loads
+// nothing that fails here, with or without an audio device.
 bool MeasureSoundFile(const std::string& nativePath, int* lengthMs);
 bool MeasureSoundBytes(const std::vector<uint8_t>& bytes, int* lengthMs);
 

@@ -32,6 +32,8 @@ constexpr const char* kRowLabels[kConfigRows] = {
     "BGMボリューム", "ショット変更方法", "決定", "キャンセル", "ジャンプ", "ショット",
     "ショットチェンジ", "マジックソード", "ダッシュ", "下方向ホールド", "ステータス表示", "設定保存"};
 
+constexpr const char* kSaveFailedMessage = "設定を保存できませんでした。";
+
 constexpr const char* kMethodNames[kShotChangeMethods] = {"選択タイプ", "順送りタイプ", "前作タイプ"};
 
 int& ButtonOfRow(int row) { return keyConfig.*kKeyConfigFields[row - kConfigFirstButtonRow]; }
@@ -104,7 +106,9 @@ void SaveAndStartClosing() {
   title.slotMenuState = kSlotMenuClosing;
   title.slotMenuTimer = 0;
   PlaySoundEffect(se_ok);
-  WriteConfigFile();  // plays the close sound itself
+  // Plays the close sound itself. The settings stay in use either way; the player hears of a
+  // failure, since the next start would bring back the old ones.
+  if (WriteConfigFile() != 1) ShowMessage(kSaveFailedMessage);
 }
 
 void ActOnRow(int row) {

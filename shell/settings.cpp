@@ -31,8 +31,10 @@ struct ConfigKey {
   int highest = INT_MAX;
 };
 
+constexpr size_t kConfigKeyCount = 13;
+
 // The file order of the keys; reading and writing both walk it.
-std::array<ConfigKey, 13> ConfigKeys() {
+std::array<ConfigKey, kConfigKeyCount> ConfigKeys() {
   return {{
       {"スクリーンモード", "0", nullptr},
       {"BGMボリューム", "80", &settings.musicVolume, 0, 100},
@@ -84,16 +86,29 @@ void ReadConfigFile() {
   }
 }
 
-void WriteConfigFile() {
-  const TextBuffer path = GamePath(kConfigPath);
-  for (const ConfigKey& entry : ConfigKeys()) {
+int WriteConfigKeys() {
+  const auto entries = ConfigKeys();
+  std::array<TextBuffer, kConfigKeyCount> texts;
+  std::array<const char*, kConfigKeyCount> keys{};
+  std::array<const char*, kConfigKeyCount> values{};
+  for (size_t i = 0; i < kConfigKeyCount; ++i) {
+    const ConfigKey& entry = entries[i];
     // The file stores the screen mode, the opposite sense of windowed.
-    const TextBuffer value = entry.target == nullptr
-                                 ? TextBuffer(settings.windowed == 1 ? "0" : "1")
-                                 : FormatDecimal(*entry.target);
-    WritePrivateProfileStringA(kConfigSection, entry.key, value.c_str(), path.c_str());
+    texts[i] = entry.target == nullptr ? TextBuffer(settings.windowed == 1 ? "0" : "1")
+                                       : FormatDecimal(*entry.target);
+    keys[i] = entry.key;
+    values[i] = texts[i].c_str();
   }
+  // One write for all keys: a kill or a full disk leaves the old file or the new one, never a
+  // mixture of both sets of buttons.
+  return WritePrivateProfileKeys(kConfigSection, keys.data(), values.data(),
+                                 static_cast<int>(kConfigKeyCount), GamePath(kConfigPath).c_str());
+}
+
+int WriteConfigFile() {
+  const int written = WriteConfigKeys();
   PlaySoundEffect(se_windowclose);
+  return written;
 }
 
 bool IsSafeMapName(const TextBuffer& name) {

@@ -19,9 +19,12 @@ extern Settings settings;
 // Reads every Config key of "\save\config.ini"; a key missing from the file takes its own
 // default (which differs from the built-in defaults used when there is no file at all).
 void ReadConfigFile();
-// Rewrites the 13 Config keys in order (other sections and keys of the file are kept) and then
-// plays se_windowclose. Callers must not play the close sound themselves.
-void WriteConfigFile();
+// Rewrites the 13 Config keys in order (other sections and keys of the file are kept, as far as
+// the file stays within the size the reader accepts) in one replacement of the file. Returns 1
+// when written, 0 when the file could not be written (it is then as it was).
+int WriteConfigKeys();
+// WriteConfigKeys, then plays se_windowclose. Callers must not play the close sound themselves.
+int WriteConfigFile();
 // Reads "\debug.ini". Returns 0 when its use switch is 0 (nothing else is read); otherwise reads
 // every key into its target (start position in cells, unconverted; a map name that fails
 // IsSafeMapName becomes the empty name), sets saveSlot = -1,

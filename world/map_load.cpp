@@ -56,6 +56,7 @@ void ClearMapRecords() {
   mapRecord.placedEnemies = {};
   mapRecord.placedEnemyCount = 0;
   mapRecord.randomSpawnAllowed.fill(0);
+  mapRecord.refusedNeighbour.clear();
 }
 
 // Step 2, after the file has been read and checked as a whole.
@@ -87,9 +88,9 @@ void TakeMapContents(const MapData& map) {
   for (int i = 0; i < kMapFlagCount; ++i) mapRecord.mapFlags[i] = map.mapFlags[i] == 1 ? 1 : 0;
 }
 
-MapFileStatus ReadCurrentMap(MapData* map) {
-  if (!IsSafeMapName(mapNames.currentMapName)) return MapFileStatus::kUnsafeName;
-  return ReadMapFile(MapFilePath(mapNames.currentMapName), map);
+MapFileStatus ReadNamedMap(const TextBuffer& name, MapData* map) {
+  if (!IsSafeMapName(name)) return MapFileStatus::kUnsafeName;
+  return ReadMapFile(MapFilePath(name), map);
 }
 
 void FreeTileSet() {
@@ -198,6 +199,24 @@ void WrapPlayer() {
   player.exactY = player.posY;
 }
 
+// A refused neighbour is a wall: the player is put back at the edge they pressed against, where
+// a player coming from that side would arrive, so that they never walk on beyond the field.
+void HoldAtEdge() {
+  if (player.posX > kEdgeRight)
+    player.posX = kWrapToRight;
+  else if (player.posX < kEdgeLeft)
+    player.posX = kWrapToLeft;
+  if (player.posY > kEdgeBottom) {
+    player.posY = kWrapToBottom;
+    player.velY = 0;
+  } else if (player.posY < kEdgeTop) {
+    player.posY = kWrapToTop;
+    player.velY = 0;
+  }
+  player.exactX = player.posX;
+  player.exactY = player.posY;
+}
+
 }  // namespace
 
 TextBuffer MapFilePath(const TextBuffer& name) {
@@ -209,7 +228,7 @@ int LoadMap() {
   ClearMapRecords();
   // 2. The whole file, read and checked before any of it is used.
   MapData map;
-  mapRecord.loadStatus = ReadCurrentMap(&map);
+  mapRecord.loadStatus = ReadNamedMap(mapNames.currentMapName, &map);
   if (mapRecord.loadStatus != MapFileStatus::kOk) return 0;
   TakeMapContents(map);
   // 3-5. Tile set, background and music, each only when it changed.
@@ -238,16 +257,37 @@ int LoadMap() {
   return 1;
 }
 
-int MapCanLoad(const TextBuffer& name) {
-  if (!IsSafeMapName(name)) return 0;
+MapFileStatus MapLoadStatus(const TextBuffer& name) {
   MapData map;
-  return ReadMapFile(MapFilePath(name), &map) == MapFileStatus::kOk ? 1 : 0;
+  return ReadNamedMap(name, &map);
 }
+
+int MapCanLoad(const TextBuffer& name) { return MapLoadStatus(name) == MapFileStatus::kOk ? 1 : 0; }
 
 int ChangeMapAtEdge(int keepName) {
   TextBuffer target = mapNames.currentMapName;
   if (keepName == 0 && !NeighbourMapName(&target)) return 0;
-  if (!IsSafeMapName(target) || !FileExists(MapFilePath(target))) return 0;
+  if (keepName == 0 && target == mapRecord.refusedNeighbour) {
+    HoldAtEdge();
+    return 0;
+  }
+  // Checked whole before anything changes: leaving for a map that then fails to load would
+  // leave the player in an empty field.
+  const MapFileStatus status = MapLoadStatus(target);
+  // The callers that name their map check it first and say why; a missing neighbour is the
+  // world's border, where the game lets the player be.
+  if (status != MapFileStatus::kOk && (keepName == 1 || status == MapFileStatus::kMissing)) {
+    return 0;
+  }
+  if (status != MapFileStatus::kOk) {
+    // A damaged neighbour is news to the player: said once, then a wall at that edge.
+    mapRecord.refusedNeighbour = target;
+    ReportProblem((TextBuffer("cannot enter the map ") + target + " (" +
+                   MapFileStatusText(status) + "); staying on " + mapNames.currentMapName)
+                      .c_str());
+    HoldAtEdge();
+    return 0;
+  }
   mapNames.currentMapName = target;
   LoadMap();
   WrapPlayer();

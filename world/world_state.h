@@ -58,6 +58,9 @@ struct MapRecord {
   int backgroundHandle = -1;  // 640 x 480, wraps; -1 none
   // The outcome of the last LoadMap: kOk, or why the map was refused and the world left empty.
   MapFileStatus loadStatus = MapFileStatus::kOk;
+  // The neighbour last refused from the map loaded now: a player pressing against that edge
+  // makes the move every frame, and the file is checked and the refusal said only once.
+  TextBuffer refusedNeighbour;
 };
 
 // Names remembered between loads, so that pictures and music reload only when they change.

@@ -1,5 +1,6 @@
 // config.ini and debug.ini: the settings load and the debug start read any bytes; a key the kit
-// writes into the file reads back, and every other byte of the file stays.
+// writes into the file reads back, and every other byte of the file stays; the settings save
+// succeeds over any file and reads back.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include "fuzz_support.h"
 #include "platform/kit.h"
 #include "platform/paths.h"
+#include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -43,5 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ReadKey("Config", kKey, path) != "42") {
     fuzz::Fail("a written key does not read back");
   }
+  // The settings save keeps what fits of any file, and its keys always read back.
+  const KeyConfig saved = keyConfig;
+  const int volume = settings.musicVolume;
+  if (WriteConfigKeys() != 1) fuzz::Fail("the settings could not be written over a file");
+  keyConfig = KeyConfig{};
+  ReadConfigFile();
+  for (int i = 0; i < kActionCount; ++i) {
+    if (keyConfig.*kKeyConfigFields[i] != saved.*kKeyConfigFields[i]) {
+      fuzz::Fail("a saved button does not read back");
+    }
+  }
+  if (settings.musicVolume != volume) fuzz::Fail("the saved volume does not read back");
   return 0;
 }

@@ -11,6 +11,8 @@
 #include "app/runner.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
+#include "game/game_main.h"
+#include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -104,6 +106,39 @@ TEST_F(IntegerScaleKey, OnlyExactlyOneAsksAndTheGameKeepsTheKey) {
   settings.musicVolume = 40;
   WriteConfigFile();  // what the configuration window does on closing
   EXPECT_TRUE(ConfigAsksIntegerScale()) << ReadAll(dir_ / "save" / "config.ini");
+}
+
+// The option is remembered without moving a button: a config.ini made only for it would read
+// every missing button key as the file's default (Decide 1, Cancel 2, Jump 2).
+TEST_F(IntegerScaleKey, TheOptionIsRememberedWithoutTouchingTheButtons) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: none yet
+    KeyConfig keys;    // as the next start reads them
+  };
+  const Case cases[] = {
+      {"no file yet", nullptr, KeyConfig{}},
+      {"the game's file", "[Config]\r\n決定=5\r\nキャンセル=6\r\n", KeyConfig{5, 6, 2, 3, 0, 1, 4, 6, 8}},
+      {"already asked", "[Config]\r\nIntegerScale=1\r\n決定=7\r\n", KeyConfig{7, 2, 2, 3, 0, 1, 4, 6, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "save" / "config.ini");
+    if (c.file) std::ofstream(dir_ / "save" / "config.ini", std::ios::binary) << c.file;
+    const std::string before = c.file ? c.file : "";
+    ASSERT_TRUE(RememberIntegerScale());
+    EXPECT_TRUE(ConfigAsksIntegerScale());
+    const std::string after = ReadAll(dir_ / "save" / "config.ini");
+    if (c.file) {
+      EXPECT_EQ(after.substr(0, before.size()), before) << "only the one line is added";
+      EXPECT_LE(after.size(), before.size() + 16);
+    }
+    keyConfig = KeyConfig{9, 9, 9, 9, 9, 9, 9, 9, 9};
+    LoadSettingsAtStart();
+    for (int i = 0; i < kActionCount; ++i) {
+      EXPECT_EQ(keyConfig.*kKeyConfigFields[i], c.keys.*kKeyConfigFields[i]) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -183,6 +183,61 @@ TEST_F(IniTest, HugeFilesReadAsDefaultsAndAreKept) {
   EXPECT_EQ(IniBytes(), huge);
 }
 
+// Several keys in one replacement: what the reader could not take (over 1 MiB) loses lines from
+// its end until it fits, so that what was written reads back; the keys written always stay.
+TEST_F(IniTest, KeysWrittenTogetherKeepWhatFitsOfAFileTooLargeToRead) {
+  constexpr size_t kLimit = size_t{1} << 20;
+  const std::string line = std::string(30, 'x') + "=" + std::string(68, 'y') + "\n";  // 100 bytes
+  std::string filled = "[Config]\nk=1\n[Other]\nkeep=me\n";
+  while (filled.size() + line.size() <= kLimit) filled += line;
+  struct Case {
+    const char* name;
+    std::string file;
+    bool otherKept;
+  };
+  const Case cases[] = {
+      {"missing", "", false},
+      {"small", "[Other]\nkeep=me\n", true},
+      {"full to the last line", filled, true},
+      {"3 MiB of lines", filled + filled + filled, true},
+      {"one 2 MiB line after the keys", "[Other]\nkeep=me\n" + std::string(2 * kLimit, 'z'), true},
+      {"[Config] only at the end", "[Other]\nkeep=me\n" + filled.substr(30) + "[Config]\nk=0\n", true},
+  };
+  const char* keys[] = {"k", "決定"};
+  const char* values[] = {"2", "5"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_ + "/save/config.ini");
+    if (!c.file.empty()) WriteIni(c.file);
+    ASSERT_EQ(WritePrivateProfileKeys("Config", keys, values, 2, path_.c_str()), 1);
+    const std::string bytes = IniBytes();
+    EXPECT_LE(bytes.size(), kLimit);
+    EXPECT_EQ(bytes.back(), '\n');
+    EXPECT_EQ(Read("Config", "k"), "2");
+    EXPECT_EQ(Read("Config", "決定"), "5");
+    EXPECT_EQ(Read("Other", "keep"), c.otherKept ? "me" : "def");
+  }
+  // Refused, like a single key: a line break, a null or a bad count writes nothing.
+  const std::string before = IniBytes();
+  const char* broken[] = {"k", "two\nlines"};
+  EXPECT_EQ(WritePrivateProfileKeys("Config", keys, broken, 2, path_.c_str()), 0);
+  EXPECT_EQ(WritePrivateProfileKeys("Config", keys, values, -1, path_.c_str()), 0);
+  EXPECT_EQ(WritePrivateProfileKeys("Config", nullptr, values, 2, path_.c_str()), 0);
+  EXPECT_EQ(IniBytes(), before);
+}
+
+// One key at a time never makes a file the reader would refuse: that write is refused instead.
+TEST_F(IniTest, AKeyThatWouldGrowTheFilePastTheLimitIsNotWritten) {
+  const std::string full = "[Config]\nk=1\n" + std::string((size_t{1} << 20) - 14, ';') + "\n";
+  ASSERT_EQ(full.size(), size_t{1} << 20);
+  WriteIni(full);
+  EXPECT_EQ(Read("Config", "k"), "1");
+  EXPECT_EQ(Write("Config", "k", "2"), 1) << "the same size";
+  EXPECT_EQ(Write("Config", "k", "22"), 0);
+  EXPECT_EQ(Write("Config", "new", "x"), 0);
+  EXPECT_EQ(Read("Config", "k"), "2");
+}
+
 TEST_F(IniTest, WritesInPlaceKeepingEveryOtherByte) {
   WriteIni(
       "; 設定ファイル\r\n"

@@ -68,6 +68,75 @@ TEST_F(PlayerDataFolderTest, SavesWrittenAndReadThroughTheGameLandInThePlayersFo
   EXPECT_EQ(back[3], 4);
 }
 
+// A start folder the player can no longer write still holds the saves made there: they are read
+// while the player's folder has none of that name, and copied into it before its first write, so
+// that no slot or best score turns into "NO DATA".
+TEST_F(PlayerDataFolderTest, SavesLeftInTheStartFolderAreReadAndAdoptedOnTheFirstWrite) {
+  const std::filesystem::path pack = testfiles::FreshFolder("pack");
+  const std::filesystem::path mine = testfiles::FreshFolder("mine");
+  std::filesystem::create_directories(pack / "save");
+  std::filesystem::create_directories(mine / "save");
+  testfiles::WriteBytes(pack / "save" / "SaveData01.sav", {1, 1});
+  testfiles::WriteBytes(pack / "save" / "SaveData04.sav", {4, 4});
+  testfiles::WriteBytes(pack / "save" / "HighScore.dat", {9});
+  testfiles::WriteBytes(pack / "save" / "SaveData02.sav.tmpAbC123", {7});  // a kill's leftover
+  std::filesystem::create_symlink("/etc/hostname", pack / "save" / "SaveData03.sav");
+  testfiles::WriteBytes(mine / "save" / "SaveData04.sav", {5, 5});  // the player's own is newer
+  platform::SetStartDirectory(pack.string());
+  platform::SetPlayerDataFolder(mine.string());
+  const auto read = [](const char* name) {
+    char bytes[8] = {};
+    const int got = ReadBinaryFile((Start() + "\\save\\" + name).c_str(), bytes, sizeof bytes);
+    return got < 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>(bytes, bytes + got);
+  };
+  EXPECT_EQ(read("SaveData01.sav"), (std::vector<uint8_t>{1, 1})) << "read from the start folder";
+  EXPECT_EQ(read("SaveData04.sav"), (std::vector<uint8_t>{5, 5})) << "the player's folder first";
+  EXPECT_EQ(read("HighScore.dat"), (std::vector<uint8_t>{9}));
+
+  const char two[2] = {2, 2};
+  ASSERT_EQ(WriteBinaryFile((Start() + "\\save\\SaveData02.sav").c_str(), two, 2), 1);
+  struct Expected {
+    const char* name;
+    std::vector<uint8_t> bytes;  // empty: not in the player's folder
+  };
+  const Expected expected[] = {
+      {"SaveData01.sav", {1, 1}}, {"SaveData02.sav", {2, 2}}, {"SaveData04.sav", {5, 5}},
+      {"HighScore.dat", {9}},     {"SaveData03.sav", {}},     {"SaveData02.sav.tmpAbC123", {}},
+  };
+  for (const Expected& e : expected) {
+    const std::filesystem::path file = mine / "save" / e.name;
+    EXPECT_EQ(std::filesystem::exists(file), !e.bytes.empty()) << e.name;
+    if (!e.bytes.empty()) EXPECT_EQ(testfiles::ReadBytes(file), e.bytes) << e.name;
+  }
+  EXPECT_EQ(testfiles::ReadBytes(pack / "save" / "SaveData01.sav"), (std::vector<uint8_t>{1, 1}))
+      << "the start folder is only read";
+}
+
+// Where the player's folder cannot hold files, writing fails (the game says so) and nothing is
+// lost: the start folder's saves still read.
+TEST_F(PlayerDataFolderTest, APlayersFolderThatIsAFileOrADanglingLinkFailsWritesOnly) {
+  const std::filesystem::path pack = testfiles::FreshFolder("pack");
+  const std::filesystem::path places = testfiles::FreshFolder("places");
+  std::filesystem::create_directories(pack / "save");
+  testfiles::WriteBytes(pack / "save" / "SaveData01.sav", {1, 1});
+  testfiles::WriteBytes(places / "a file", {0});
+  std::filesystem::create_symlink(places / "gone", places / "dangling");
+  platform::SetStartDirectory(pack.string());
+  for (const char* name : {"a file", "dangling"}) {
+    SCOPED_TRACE(name);
+    platform::SetPlayerDataFolder((places / name).string());
+    const char bytes[2] = {3, 3};
+    EXPECT_EQ(WriteBinaryFile((Start() + "\\save\\SaveData01.sav").c_str(), bytes, 2), 0);
+    EXPECT_EQ(WritePrivateProfileStringA("Config", "k", "v", (Start() + "\\save\\config.ini").c_str()), 0);
+    char back[2] = {};
+    EXPECT_EQ(ReadBinaryFile((Start() + "\\save\\SaveData01.sav").c_str(), back, 2), 2);
+    EXPECT_EQ(back[0], 1);
+    EXPECT_EQ(RemoveStaleTemporaryFiles((Start() + "\\save").c_str()), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(places / "gone"));
+  EXPECT_EQ(testfiles::ReadBytes(pack / "save" / "SaveData01.sav"), (std::vector<uint8_t>{1, 1}));
+}
+
 TEST_F(PlayerDataFolderTest, AWritableStartKeepsItsSavesAndAnInstalledPackNever) {
   const std::filesystem::path start = testfiles::FreshFolder("start");
   const std::filesystem::path home = testfiles::FreshFolder("xdg");

@@ -30,10 +30,6 @@ TEST(SoundLength, ReadsWavAndMp3AndRefusesOthers) {
   int ms = -1;
   EXPECT_TRUE(platform::MeasureSoundBytes(testfiles::WavBytes(22050, 11025), &ms));
   EXPECT_EQ(ms, 500);
-  std::vector<uint8_t> truncated = testfiles::WavBytes(22050, 22050);
-  truncated.resize(truncated.size() / 2);  // the header still claims one second
-  EXPECT_TRUE(platform::MeasureSoundBytes(truncated, &ms));
-  EXPECT_LT(ms, 1000);
   EXPECT_TRUE(platform::MeasureSoundBytes(Mp3Bytes(100, false), &ms));
   EXPECT_EQ(ms, 2612);  // 100 x 1152 / 44100 s
   EXPECT_TRUE(platform::MeasureSoundBytes(Mp3Bytes(100, true), &ms));
@@ -45,6 +41,48 @@ TEST(SoundLength, ReadsWavAndMp3AndRefusesOthers) {
       {}, {'R', 'I', 'F', 'F'}, std::vector<uint8_t>(4000, 0x55), noRate,
       std::vector<uint8_t>(10, 0xFF)};
   for (const auto& bytes : refused) EXPECT_FALSE(platform::MeasureSoundBytes(bytes, &ms));
+}
+
+void PutLe32(std::vector<uint8_t>* bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The mixer's loader believes a chunk's size and asks for that much memory: every chunk must end
+// inside the file, or the sound is refused before the mixer sees it (and played as a missing one).
+TEST(SoundLength, WavChunksThatRunPastTheFileAreRefused) {
+  const std::vector<uint8_t> wav = testfiles::WavBytes(22050, 100);  // data: 200 bytes at 44
+  constexpr size_t kDataSize = 40;
+  constexpr size_t kFmtSize = 16;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool accepted;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"whole", wav, true});
+  auto withSize = [&wav](size_t at, uint32_t size) {
+    std::vector<uint8_t> b = wav;
+    PutLe32(&b, at, size);
+    return b;
+  };
+  cases.push_back({"data claims 4 GiB", withSize(kDataSize, 0xFFFFFFFFu), false});
+  cases.push_back({"data one byte past the end", withSize(kDataSize, 201), false});
+  cases.push_back({"data shorter than the file", withSize(kDataSize, 150), true});
+  cases.push_back({"fmt claims 4 GiB", withSize(kFmtSize, 0xFFFFFFFFu), false});
+  std::vector<uint8_t> cut = wav;
+  cut.resize(cut.size() - 1);  // the header still claims 200 bytes
+  cases.push_back({"cut short by one byte", cut, false});
+  std::vector<uint8_t> listAfter = wav;
+  const uint8_t list[8] = {'L', 'I', 'S', 'T', 0xFF, 0xFF, 0xFF, 0x7F};
+  listAfter.insert(listAfter.end(), list, list + 8);
+  cases.push_back({"a chunk after the data claims 2 GiB", listAfter, false});
+  std::vector<uint8_t> syncInData = withSize(kDataSize, 0xFFFFFFFFu);
+  syncInData[44] = 0x90;  // FF FF 90: an MP3 frame header by chance
+  cases.push_back({"a refused WAV that holds an MP3 frame header", syncInData, false});
+  for (const Case& c : cases) {
+    int ms = -1;
+    EXPECT_EQ(platform::MeasureSoundBytes(c.bytes, &ms), c.accepted) << c.name;
+  }
 }
 
 std::vector<uint8_t> WithByteRate(std::vector<uint8_t> wav, uint32_t rate) {
@@ -88,6 +126,9 @@ class SilentSound : public testing::Test {
     dir_ = testfiles::FreshFolder("sound");
     testfiles::WriteBytes(dir_ / "se_jump01.wav", testfiles::WavBytes(22050, 11025));
     testfiles::WriteBytes(dir_ / "bad.wav", std::vector<uint8_t>(100, 7));
+    std::vector<uint8_t> huge = testfiles::WavBytes(22050, 10);
+    PutLe32(&huge, 40, 0xFFFFFFFFu);
+    testfiles::WriteBytes(dir_ / "huge.wav", huge);
   }
   void TearDown() override { PlatformEnd(); }
   std::string GamePath(const char* name) const { return dir_.string() + "\\" + name; }
@@ -127,6 +168,7 @@ TEST_F(SilentSound, PlaysForItsLengthOnTheClock) {
 TEST_F(SilentSound, MissingOrBrokenFilesGiveNoHandleAndBadHandlesDoNothing) {
   EXPECT_EQ(LoadSound(GamePath("missing.wav").c_str(), 3, -1), -1);
   EXPECT_EQ(LoadSound(GamePath("bad.wav").c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(GamePath("huge.wav").c_str(), 3, -1), -1);
   const int before = GetMilliseconds();
   EXPECT_EQ(PlaySound(-1, kPlayWait, 1), -1);
   EXPECT_EQ(PlayMusicFile(GamePath("missing.mp3").c_str(), 0), -1);

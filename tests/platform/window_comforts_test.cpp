@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -246,6 +247,20 @@ TEST_F(HeadlessComforts, TakeScreenshotWritesThePresentedFrameBesideSave) {
   EXPECT_EQ(ReadAll(shots[0]), ReadAll(dumped)) << "not the frame --dump-frame writes";
 }
 
+// F12 with no folder to write into: the shot fails, whatever stands at that place stays as it was.
+TEST_F(HeadlessComforts, TakeScreenshotWhereTheFolderIsAFileOrADanglingLinkFails) {
+  FlipScreen();
+  const fs::path place = folder_ / "screenshots";
+  std::ofstream(place) << "a file where the folder should be";
+  EXPECT_FALSE(platform::TakeScreenshot());
+  EXPECT_EQ(ReadAll(place), "a file where the folder should be");
+  fs::remove(place);
+  fs::create_symlink(folder_ / "gone", place);
+  EXPECT_FALSE(platform::TakeScreenshot());
+  EXPECT_TRUE(fs::is_symlink(place));
+  EXPECT_FALSE(fs::exists(folder_ / "gone")) << "nothing is made at the link's target";
+}
+
 // ---- the SDL event path, on SDL's dummy video driver ------------------------------------------
 
 class DummyWindow : public testing::Test {
@@ -363,6 +378,58 @@ TEST_F(ControllerMappings, AFileInTheStartDirectoryIsLoadedAndABadOneIsHarmless)
   EXPECT_EQ(MappingsAfterOpening(), 1);
   std::ofstream(folder_ / "gamecontrollerdb.txt") << "not a mapping\n\x01\x02,,,\n";
   EXPECT_EQ(MappingsAfterOpening(), 0);
+}
+
+// SDL's list grows with the square of its mappings and the file has no size of its own: what is
+// read is bounded by bytes and by this platform's lines, whatever the file holds.
+TEST_F(ControllerMappings, AHugeDatabaseIsReadOnlyUpToItsBounds) {
+  if (MappingsAfterOpening() < 0) GTEST_SKIP() << "SDL's dummy video driver is not available";
+  const fs::path file = folder_ / "gamecontrollerdb.txt";
+  {
+    std::ofstream out(file);
+    char guid[40];
+    for (int i = 0; i < 50000; ++i) {
+      std::snprintf(guid, sizeof guid, "03000000%08x1234000001000000", i);
+      out << guid << ",Pad " << i << ",a:b0,b:b1,platform:Linux,\n";
+    }
+  }
+  EXPECT_EQ(MappingsAfterOpening(), platform::kMaxControllerMappings);
+  // A gigabyte that is all one line: only its start is read, and that start is no mapping.
+  fs::resize_file(file, 0);
+  fs::resize_file(file, size_t{1} << 30);
+  EXPECT_EQ(MappingsAfterOpening(), 0);
+}
+
+TEST(ControllerMappingChoice, OnlyThisPlatformsLinesCountAndACutLineIsDropped) {
+  const std::string linux1 = "0300a,One,a:b0,platform:Linux,";
+  const std::string linux2 = "0300b,Two,a:b0,platform:linux,";  // SDL compares without case
+  const std::string windows = "0300c,Three,a:b0,platform:Windows,";
+  const std::string text = "# platform:Linux, in a comment\n" + linux1 + "\r\n" + windows +
+                           "\n\n" + linux2 + "\nno platform field,a:b0\n" +
+                           "0300d,Cut,platform:Linux";  // no line end, no comma after the name
+  struct Case {
+    const char* name;
+    bool whole;
+    int room;
+    std::string text;
+    int kept, skipped;
+  };
+  const Case cases[] = {
+      {"all of a whole file", true, 10, linux1 + "\n" + linux2 + "\n", 2, 0},
+      {"room for one", true, 1, linux1 + "\n", 1, 1},
+      {"no room left by an earlier file", true, 0, "", 0, 2},
+  };
+  for (const Case& c : cases) {
+    const platform::ControllerMappingLines chosen =
+        platform::SelectControllerMappings(text, c.whole, "Linux", c.room);
+    EXPECT_EQ(chosen.text, c.text) << c.name;
+    EXPECT_EQ(chosen.kept, c.kept) << c.name;
+    EXPECT_EQ(chosen.skipped, c.skipped) << c.name;
+  }
+  // The start of a larger file: its last line may be cut anywhere, and is never used.
+  const std::string start = linux1 + "\n0300e,Cut,platform:Linux,a:b";
+  EXPECT_EQ(platform::SelectControllerMappings(start, false, "Linux", 10).kept, 1);
+  EXPECT_EQ(platform::SelectControllerMappings(start, true, "Linux", 10).kept, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Saves cut short by a kill: a child process saves in a loop and is killed at random moments.
 // The slot must always read back as one whole save, never older than one already seen, and the
-// temporary files the kills leave behind must be gone after the game's next start.
+// temporary files the kills leave behind must be gone after the game's next start. The same for
+// the alternative mode's slots, config.ini and the best scores.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,10 @@
 #include <string>
 
 #include "items/progress.h"
+#include "savegame/high_scores.h"
+#include "scenes/title.h"
+#include "shell/input.h"
+#include "shell/settings.h"
 #include "savegame/save_file.h"
 #include "tests/scenes/scene_fixture.h"
 #include "world/map_file.h"
@@ -95,6 +100,100 @@ TEST_F(SaveKillTest, KilledSavesLeaveOneWholeSaveAndTheNextStartCleansUp) {
   SaveContents contents;
   ASSERT_EQ(ReadSaveFile(1, &contents), SaveFileStatus::kOk);
   EXPECT_EQ(contents.coins, seenCoins);
+}
+
+// The other files the game replaces while it runs. Each writer stamps its file with a counter;
+// reading it back must give one whole write (never a mixture of two, never nothing), and for the
+// counters that only grow, never an older one than already seen.
+struct KilledWriter {
+  const char* name;
+  void (*write)(int counter);
+  int (*read)();  // the counter of the whole write found, or -1 for none or a mixture
+  bool grows;     // the counter read back can only grow
+};
+
+void SaveAltSlot(int counter) {
+  title.altMode = 1;  // slot 1 of the alternative mode is SaveData04
+  progress.coins = counter;
+  SaveGame(1);
+}
+int ReadAltSlot() {
+  title.altMode = 1;
+  SaveContents contents;
+  return ReadSaveFile(1, &contents) == SaveFileStatus::kOk ? contents.coins : -1;
+}
+
+// Every key of one write holds the same digit: keys from two writes would disagree.
+void WriteSettings(int counter) {
+  const int digit = counter % 10;
+  for (int i = 0; i < kActionCount; ++i) keyConfig.*kKeyConfigFields[i] = digit;
+  settings.musicVolume = digit;
+  WriteConfigKeys();
+}
+int ReadSettings() {
+  keyConfig = KeyConfig{};
+  settings.musicVolume = -1;
+  ReadConfigFile();
+  for (int i = 0; i < kActionCount; ++i) {
+    if (keyConfig.*kKeyConfigFields[i] != settings.musicVolume) return -1;
+  }
+  return settings.musicVolume;
+}
+
+void WriteBestScores(int counter) {
+  highScores.bestRating = {counter, counter};
+  WriteHighScores();
+}
+int ReadBestScores() {
+  ReadHighScores();
+  const auto& best = highScores.bestRating;
+  return best[0] == best[1] ? best[0] : -1;
+}
+
+constexpr int kKillsPerWriter = 80;
+
+TEST_F(SaveKillTest, KilledWritesOfTheOtherFilesLeaveTheOldOrTheNewFile) {
+  SaveMap("Main_1-1", MapBuilder());
+  SaveMap("[U]Main_1-1", MapBuilder());  // a save must name a map that loads in its mode
+  mapNames.currentMapName = "Main_1-1";
+  const KilledWriter writers[] = {
+      {"alternative mode slot", SaveAltSlot, ReadAltSlot, true},
+      {"config.ini", WriteSettings, ReadSettings, false},
+      {"best scores", WriteBestScores, ReadBestScores, true},
+  };
+  const unsigned seed = static_cast<unsigned>(time(nullptr)) ^ static_cast<unsigned>(getpid());
+  std::printf("kill test seed %u\n", seed);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
+  for (const KilledWriter& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    writer.write(0);
+    ASSERT_EQ(writer.read(), 0);
+    int seen = 0;
+    for (int round = 0; round < kKillsPerWriter; ++round) {
+      const int first = (round + 1) * kMaxSavesPerChild;
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (int i = 0; i < kMaxSavesPerChild; ++i) writer.write(first + i);
+        _exit(0);
+      }
+      usleep(static_cast<useconds_t>(delayUs(random)));
+      ASSERT_EQ(kill(child, SIGKILL), 0);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      const int found = writer.read();
+      ASSERT_GE(found, 0) << "kill " << round << ", seed " << seed;
+      if (writer.grows) ASSERT_GE(found, seen) << "kill " << round << ", seed " << seed;
+      seen = found;
+    }
+    RemoveStaleTemporaryFiles(GamePath("\\save").c_str());
+    EXPECT_EQ(TemporaryFiles(), 0);
+  }
+  title.altMode = 0;
+  SaveContents slot1;
+  EXPECT_EQ(ReadSaveFile(1, &slot1), SaveFileStatus::kMissing) << "the normal slots untouched";
 }
 
 }  // namespace

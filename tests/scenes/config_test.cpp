@@ -1,6 +1,7 @@
 // The configuration window over the title: opening and closing, the rows' edits (screen mode,
 // volume steps, the shot-change method, buttons), "設定保存" writing config.ini, and a whole
 // run from start-up in which the new Jump button jumps.
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -208,6 +209,29 @@ TEST_F(ConfigTest, SaveWritesEveryKeyAndClosesBackToTheMenu) {
   Frame(kPadDown);
   Frames(8);
   EXPECT_EQ(mainCursor.row, 4);
+}
+
+// The settings stay in use for this run; the player is told that the next start will not have them.
+TEST_F(ConfigTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheButtons) {
+  std::filesystem::create_directories(dir_ / "save" / "config.ini");  // cannot be replaced
+  OpenConfig();
+  const KeyConfig before = keyConfig;
+  settings.musicVolume = 35;
+  Down(12);
+  platform::InputLine press;
+  press.count = 1;
+  press.frame.padBits = kDecide;
+  platform::InputLine wait;
+  wait.count = 60;
+  platform::SetScriptedInput({press, wait, press, wait});
+  RunSceneFrame();  // the save row, then its message until Decide
+  EXPECT_EQ(windowState.lastMessage, "設定を保存できませんでした。");
+  EXPECT_EQ(title.slotMenuState, kSlotMenuClosing);
+  EXPECT_EQ(settings.musicVolume, 35);
+  for (int i = 0; i < kActionCount; ++i) {
+    EXPECT_EQ(keyConfig.*kKeyConfigFields[i], before.*kKeyConfigFields[i]) << kActionNames[i];
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "save" / "config.ini"));
 }
 
 // From start-up: 設定, the volume twice up and Jump on button 7, 設定保存, a new game, and in play

@@ -70,6 +70,7 @@ TEST_F(RunGameTest, StartsThroughTheLogoIntoTheTitle) {
 }
 
 TEST_F(RunGameTest, DebugStartSkipsTheTitleAndFadesIntoPlay) {
+  ASSERT_EQ(MapBuilder().Save(GamePath("\\map\\Practice_1-1.map")), 1);
   WriteFileBytes(dir_, "debug.ini",
                  "[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\n"
                  "マップファイル=Practice_1-1\r\nX座標=3\r\nY座標=4\r\n"
@@ -83,6 +84,16 @@ TEST_F(RunGameTest, DebugStartSkipsTheTitleAndFadesIntoPlay) {
   EXPECT_EQ(mapNames.currentMapName, "Practice_1-1");
   EXPECT_EQ(progress.life, 64);
   EXPECT_TRUE(platform::PlayedSounds().empty());  // no title music
+}
+
+TEST_F(RunGameTest, DebugStartOnAMapThatCannotLoadStartsAtTheTitle) {
+  WriteFileBytes(dir_, "debug.ini",
+                 "[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\n"
+                 "マップファイル=Practice_1-1\r\n");
+  ASSERT_EQ(RunGame(), 0);
+  EXPECT_EQ(firstFrame.presentsAtFirstCall, kLogoFades + 33);
+  EXPECT_EQ(shell.currentScene, kSceneTitle);
+  EXPECT_EQ(saveState.saveSlot, 0);
 }
 
 TEST_F(RunGameTest, EscHeldFromTheStartQuitsAtTheTitle) {

@@ -182,6 +182,57 @@ TEST_F(ConfigFile, WriteCreatesTheFileWhenThereWasNone) {
   ExpectKeys(KeyConfig{});  // the built-in map, now read back from the file
 }
 
+// The settings are written whole or not at all: a file the reader would refuse (over 1 MiB) keeps
+// the lines that fit, so the buttons read back; a file that cannot be replaced is left as it was
+// and the writer says so.
+TEST_F(ConfigFile, SavingOverAFileTooLargeToReadKeepsWhatFitsAndTheButtons) {
+  const std::string head = "; mine\r\n[Other]\r\nforeign=keep me\r\n[Config]\r\nIntegerScale=1\r\n";
+  const std::string filler = "; " + std::string(98, 'x') + "\r\n";  // 102 bytes a line
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  std::string huge = head;
+  while (huge.size() < (size_t{3} << 20)) huge += filler;
+  std::string atTheLimit = head;
+  while (atTheLimit.size() + filler.size() <= (size_t{1} << 20)) atTheLimit += filler;
+  const Case cases[] = {
+      {"3 MiB", huge},
+      {"1 MiB exactly less a line", atTheLimit},  // readable now, too large once the keys are in
+      {"one line of 2 MiB", head + std::string(size_t{2} << 20, ';') + "\r\n"},
+  };
+  const KeyConfig written{3, 4, 5, 6, 7, 8, 9, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteConfig(c.file);
+    keyConfig = written;
+    settings.musicVolume = 33;
+    ASSERT_EQ(WriteConfigKeys(), 1);
+    EXPECT_LE(std::filesystem::file_size(dir_ / "save/config.ini"), size_t{1} << 20);
+    keyConfig = KeyConfig{};
+    ResetSettings();
+    LoadSettingsAtStart();
+    ExpectKeys(written);
+    EXPECT_EQ(settings.musicVolume, 33);
+    char raw[64] = {};
+    const TextBuffer path = GamePath("\\save\\config.ini");
+    GetPrivateProfileStringA("Other", "foreign", "", raw, sizeof raw, path.c_str());
+    EXPECT_STREQ(raw, "keep me");
+    GetPrivateProfileStringA("Config", "IntegerScale", "", raw, sizeof raw, path.c_str());
+    EXPECT_STREQ(raw, "1");
+  }
+}
+
+TEST_F(ConfigFile, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
+  std::filesystem::create_directories(dir_ / "save" / "config.ini");
+  EXPECT_EQ(WriteConfigFile(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "save" / "config.ini"));
+  std::filesystem::remove_all(dir_ / "save");
+  WriteFileBytes(dir_, "save", "a file where the folder should be");
+  EXPECT_EQ(WriteConfigFile(), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "save"));
+}
+
 // ---- debug.ini -----------------------------------------------------------------------------------
 
 class DebugFile : public ShellTest {
@@ -192,9 +243,14 @@ class DebugFile : public ShellTest {
     saveState.saveSlot = 0;
   }
   void WriteDebug(const std::string& text) { WriteFileBytes(dir_, "debug.ini", text); }
+  // A debug start needs a map that loads.
+  void SaveStartMap(const char* name) {
+    ASSERT_EQ(MapBuilder().Save(GamePath(TextBuffer("\\map\\") + name + ".map")), 1);
+  }
 };
 
 TEST_F(DebugFile, FullFileSetsEveryTargetAndConvertsThePosition) {
+  SaveStartMap("Home_1-1");
   WriteDebug(
       "[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
       "[MapData]\r\nマップファイル=Home_1-1\r\nX座標=5\r\nY座標=43\r\n"
@@ -240,10 +296,11 @@ TEST_F(DebugFile, LoadsTheNamedMapWithItsMusic) {
   EXPECT_EQ(platform::PlayedSounds().back().file, "Map_A.mp3");
 }
 
-TEST_F(DebugFile, OnlyUseAndItemsKeysStartOnTheEmptyMapWithEverythingElseZero) {
-  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[PlayerData]\r\nアイテムON=1\r\n");
+TEST_F(DebugFile, OnlyUseMapAndItemsKeysLeaveEverythingElseZero) {
+  SaveStartMap("Home_1-1");
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nマップファイル=Home_1-1\r\n"
+             "[PlayerData]\r\nアイテムON=1\r\n");
   ASSERT_EQ(StartFromDebugFile(), 1);
-  EXPECT_EQ(mapNames.currentMapName, "");
   EXPECT_EQ(settings.demoPlay, 0);
   EXPECT_EQ(player.posX, 0);
   EXPECT_EQ(player.posY, 0);
@@ -282,20 +339,45 @@ TEST_F(DebugFile, SwitchedOffOrMissingLeavesTheNewGame) {
 }
 
 TEST_F(DebugFile, AbsurdStartCellsStayFinite) {
-  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nX座標=2147483647\r\n"
-             "Y座標=-99999999999\r\n");
+  SaveStartMap("Home_1-1");
+  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\nマップファイル=Home_1-1\r\n"
+             "X座標=2147483647\r\nY座標=-99999999999\r\n");
   ASSERT_EQ(StartFromDebugFile(), 1);
   EXPECT_GT(player.posX, 2432);
   EXPECT_LT(player.posY, 0);
   EXPECT_EQ(player.exactX, player.posX);
 }
 
-TEST_F(DebugFile, MapNameThatLeavesTheMapFolderIsRefused) {
-  WriteDebug("[DebugUse]\r\ndebug.iniを使用するか=1\r\n[MapData]\r\n"
-             "マップファイル=..\\save\\SaveData01\r\n");
-  ASSERT_EQ(StartFromDebugFile(), 1);
-  EXPECT_EQ(mapNames.currentMapName, "");
-  EXPECT_EQ(shell.currentScene, kScenePlay);  // the debug start itself still happens
+// A start on a map that cannot load would leave the player falling through an empty field: the
+// start is refused and everything the file set is undone, so the title offers a new game.
+TEST_F(DebugFile, AStartOnAMapThatCannotLoadIsRefusedForTheTitle) {
+  SaveStartMap("Home_1-1");
+  WriteFileBytes(dir_, "map/Cut_1-1.map", std::string("\x04\x00\x00\x00" "ab", 6));
+  const struct {
+    const char* name;
+    const char* mapLine;  // empty: no map key
+  } cases[] = {
+      {"no map key", ""},
+      {"a missing map", "マップファイル=Nowhere_1-1\r\n"},
+      {"a truncated map", "マップファイル=Cut_1-1\r\n"},
+      {"a name that leaves the map folder", "マップファイル=..\\save\\SaveData01\r\n"},
+      {"a name the INI cuts short", "マップファイル=Home_1-1\x83\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    saveState.saveSlot = 0;
+    WriteDebug(std::string("[DebugUse]\r\ndebug.iniを使用するか=1\r\nDEMOプレイするか=1\r\n"
+                           "[MapData]\r\n") +
+               c.mapLine + "[PlayerData]\r\nライフポイント=5\r\nアイテムON=1\r\n");
+    EXPECT_EQ(StartFromDebugFile(), 0);
+    EXPECT_EQ(shell.currentScene, kSceneTitle);
+    EXPECT_EQ(saveState.saveSlot, 0);
+    EXPECT_EQ(settings.demoPlay, 0);
+    EXPECT_EQ(progress.lifeMax, 128);
+    EXPECT_EQ(progress.items[LifePotion], 0);
+    EXPECT_EQ(progress.bossDefeated[0], 0);
+  }
 }
 
 TEST(MapName, SafeNames) {

@@ -322,6 +322,55 @@ TEST_F(MapLoadTest, WalkingOffTheFieldLoadsTheNeighbourAndWraps) {
   }
 }
 
+// A neighbour that exists but cannot load is refused before the current map is left: the player
+// stays at the edge of a whole field, as if against a wall, instead of falling through an empty
+// one or walking on beyond the field.
+TEST_F(MapLoadTest, ANeighbourThatCannotLoadKeepsThePlayerOnTheCurrentMap) {
+  const std::string whole = EncodeMapFile(MapData{});
+  const struct {
+    const char* name;
+    std::string bytes;
+  } neighbours[] = {
+      {"empty", ""},
+      {"cut in its first name", whole.substr(0, 4) + std::string("\x04\x00\x00\x00" "ab", 6)},
+      {"a name length of 2^32-1", whole.substr(0, 4) + std::string(4, '\xFF') + whole.substr(8)},
+      {"cut in its tiles", whole.substr(0, whole.size() / 2)},
+  };
+  for (const auto& neighbour : neighbours) {
+    SCOPED_TRACE(neighbour.name);
+    ResetGame();
+    SaveMap("Main_2-3", MapBuilder().Tile(4, 4, 9));
+    WriteFile("map/Main_3-3.map", neighbour.bytes);
+    ASSERT_EQ(Load("Main_2-3"), 1);
+    for (int frame = 0; frame < 3; ++frame) {  // pressing against the edge: one refusal a frame
+      player.posX = 2401 + frame;
+      player.exactX = 2401.5 + frame;
+      EXPECT_EQ(ChangeMapAtEdge(0), 0);
+      EXPECT_EQ(player.posX, 2384) << "back at the edge";
+      EXPECT_EQ(player.exactX, 2384.0);
+    }
+    // Falling into a damaged map below: held at the bottom edge, the fall stopped.
+    WriteFile("map/Main_2-4.map", neighbour.bytes);
+    player.posX = 700;
+    player.posY = 1505;
+    player.velY = 6.0;
+    EXPECT_EQ(ChangeMapAtEdge(0), 0);
+    EXPECT_EQ(player.posY, 1472);
+    EXPECT_EQ(player.exactY, 1472.0);
+    EXPECT_EQ(player.velY, 0.0);
+    EXPECT_EQ(mapNames.currentMapName, "Main_2-3");
+    EXPECT_EQ(mapRecord.loadStatus, MapFileStatus::kOk);
+    EXPECT_EQ(TileIdAt(4, 4), 9) << "the field is still the current map's";
+  }
+  // Mended on the disk, the neighbour is taken (at the latest on the next visit to the map).
+  SaveMap("Main_3-3", MapBuilder());
+  ASSERT_EQ(Load("Main_2-3"), 1);
+  player.posX = 2401;
+  player.posY = 500;
+  EXPECT_EQ(ChangeMapAtEdge(0), 1);
+  EXPECT_EQ(mapNames.currentMapName, "Main_3-3");
+}
+
 TEST_F(MapLoadTest, KeepNameReloadsTheNamedMap) {
   SaveMap("Home_1-1", MapBuilder().Tile(40, 42, 8));
   mapNames.currentMapName = "Home_1-1";
