@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <istream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1892,7 +1894,74 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
 
 }  // namespace worldgen
 
+namespace {
+
+// The cache of laid-out areas the content checks share: every test process lays out the whole
+// world, the same plans with the same generator, so the first one writes what it made and the
+// others read it. Keyed by the plan, its name, the world and the moment this generator was
+// compiled; written whole under another name and then renamed, so a reader never sees half a file.
+constexpr const char* kGeneratorBuild = __DATE__ " " __TIME__;
+
+std::string CachePath(const char* dir, std::string_view plan, const std::string& fileName, bool alt) {
+  const uint64_t key = mapseq::HashText(std::string(plan) + '\n' + fileName + (alt ? "\nalt\n" : "\n") + kGeneratorBuild);
+  char name[40];
+  std::snprintf(name, sizeof name, "/%016llx.area", static_cast<unsigned long long>(key));
+  return dir + std::string(name);
+}
+
+void WriteTexts(std::string* out, const std::vector<GeneratedText>& texts) {
+  *out += std::to_string(texts.size()) + "\n";
+  for (const GeneratedText& t : texts) *out += t.name + "\n" + std::to_string(t.text.size()) + "\n" + t.text;
+}
+
+bool ReadTexts(std::istream& in, std::vector<GeneratedText>* texts) {
+  size_t count = 0;
+  if (!(in >> count) || count > 100) return false;
+  in.ignore(1);
+  for (size_t i = 0; i < count; ++i) {
+    GeneratedText t;
+    size_t length = 0;
+    if (!std::getline(in, t.name) || !(in >> length) || length > (1u << 20)) return false;
+    in.ignore(1);
+    t.text.resize(length);
+    if (!in.read(t.text.data(), static_cast<std::streamsize>(length))) return false;
+    texts->push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ReadCached(const std::string& path, GeneratedArea* out) {
+  std::ifstream in(path, std::ios::binary);
+  GeneratedArea area;
+  if (!in || !ReadTexts(in, &area.maps) || !ReadTexts(in, &area.scripts)) return false;
+  out->maps.insert(out->maps.end(), area.maps.begin(), area.maps.end());
+  out->scripts.insert(out->scripts.end(), area.scripts.begin(), area.scripts.end());
+  return true;
+}
+
+void WriteCached(const std::string& path, const GeneratedArea& area) {
+  std::string text;
+  WriteTexts(&text, area.maps);
+  WriteTexts(&text, area.scripts);
+  const std::string temporary = path + "." + std::to_string(reinterpret_cast<uintptr_t>(&area)) + ".part";
+  {
+    std::ofstream file(temporary, std::ios::binary);
+    if (!file.write(text.data(), static_cast<std::streamsize>(text.size()))) return;
+  }
+  std::rename(temporary.c_str(), path.c_str());
+}
+
+}  // namespace
+
 bool GenerateArea(std::string_view plan, const std::string& fileName, GeneratedArea* out,
                   std::string* error, bool alt) {
-  return worldgen::Generate(plan, fileName, out, error, alt);
+  const char* cache = std::getenv("WORLDGEN_CACHE");
+  const std::string path = cache != nullptr && *cache != '\0' ? CachePath(cache, plan, fileName, alt) : "";
+  if (!path.empty() && ReadCached(path, out)) return true;
+  GeneratedArea area;
+  if (!worldgen::Generate(plan, fileName, &area, error, alt)) return false;
+  if (!path.empty()) WriteCached(path, area);
+  out->maps.insert(out->maps.end(), area.maps.begin(), area.maps.end());
+  out->scripts.insert(out->scripts.end(), area.scripts.begin(), area.scripts.end());
+  return true;
 }
