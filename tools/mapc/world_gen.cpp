@@ -1302,7 +1302,7 @@ class MapBuilder {
       }
     }
     ChooseRoomKinds(n);
-    JoinRooms(n);
+    JoinRooms();
     for (size_t k = 0; k < rooms_.size(); ++k) {
       Room& room = rooms_[k];
       RoomFurnishing furnishing;
@@ -1382,7 +1382,7 @@ class MapBuilder {
     int a, b;     // rooms; a left of or under b
     int storey;   // a side doorway's storey; -1 for a stairwell
   };
-  void JoinRooms(int segments) {
+  void JoinRooms() {
     std::vector<Joint> candidates;
     for (size_t a = 0; a < rooms_.size(); ++a) {
       for (size_t b = 0; b < rooms_.size(); ++b) {
@@ -1431,7 +1431,6 @@ class MapBuilder {
         room.kind = RoomKind::kNook;
       }
     }
-    (void)segments;
   }
 
   int WallBetween(const Room& a, const Room& b) const { return a.x1 < b.x0 ? a.x1 + 1 : b.x1 + 1; }

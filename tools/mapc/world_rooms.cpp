@@ -170,7 +170,7 @@ void LowCave(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
 }
 
 // A dais of brick in the middle of a wide floor, a walkway over it; enemies wait around it.
-void Arena(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
+void Arena(Sketch* s, const Room& r, RoomFurnishing* out) {
   const int mid = (r.x0 + r.x1) / 2;
   const int half = std::min(5, (Width(r) - 2 * kWallMargin - 6) / 2);
   if (half >= 2) {
@@ -186,7 +186,6 @@ void Arena(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
   for (const int c : {r.x0 + kWallMargin + 1, mid - half - 4, mid + half + 3, r.x1 - kWallMargin - 2}) {
     out->walkers.push_back({c, r.floor, "waits in the arena"});
   }
-  (void)seq;
 }
 
 // Two levels of narrow passage: a slab halfway up with one-way gaps, walls hanging into the lower
@@ -291,7 +290,6 @@ void Switchback(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
   const int c0 = r.x0 + kWallMargin, c1 = r.x1 - kWallMargin;
   bool right = seq->Below(2) == 0;
   int row = r.floor - 2;
-  int turns = 0;
   while (row - 4 > r.top + 1) {
     const int steps = (c1 - c0 + 1) / 3;
     for (int k = 0; k < steps && row - k > r.top + 1; ++k) {
@@ -300,11 +298,9 @@ void Switchback(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
     }
     row -= steps + 2;
     right = !right;
-    ++turns;
   }
   out->boxes.insert(out->boxes.begin(), {right ? c0 + 1 : c1 - 1, row + 1, "at the turn of the ramps"});
   out->flyers.push_back({(c0 + c1) / 2, r.top + 2, "hovers over the ramps"});
-  (void)turns;
 }
 
 // Rocks and crumbling blocks over a floor of spikes, a platform gliding between them.
@@ -437,7 +433,7 @@ void CarveRoom(Sketch* s, Sequence* seq, const Room& r, RoomFurnishing* out) {
     case RoomKind::kPit: Pit(s, seq, r, out); break;
     case RoomKind::kCollapse: Collapse(s, seq, r, out); break;
     case RoomKind::kLowCave: LowCave(s, seq, r, out); break;
-    case RoomKind::kArena: Arena(s, seq, r, out); break;
+    case RoomKind::kArena: Arena(s, r, out); break;
     case RoomKind::kMaze: Maze(s, seq, r, out); break;
     case RoomKind::kNook: Nook(s, seq, r, out); break;
     case RoomKind::kShaft: Shaft(s, seq, r, out); break;
