@@ -31,9 +31,9 @@ void PrintTo(const FairRow& row, std::ostream* out) {
 
 const FairRow kRows[] = {
     {0, false, 1},  // SlimeBoss: 10 of 10
-    {1, false, 1},  // Turtle: 8 of 10
-    {2, false, 2, true},  // Butterfly: 4 of 10
-    {3, false, 5, true},  // Witch: 1 of 10
+    {1, false, 1},  // Turtle: 10 of 10
+    {2, false, 1},  // Butterfly: 5 of 10
+    {3, false, 6, true},  // Witch: 2 of 10
     {4, false, 10, true},  // Shadow: 1 of 10
     {5, false, 1},  // Wisp: 10 of 10
     {6, false, 1},  // MushroomWitch: 10 of 10
@@ -46,8 +46,8 @@ const FairRow kRows[] = {
     {13, false, 2},  // ShadowSecondForm: 5 of 10
     {0, true, 10, true},  // SlimeBoss: 1 of 10
     {1, true, 1, true},  // Turtle: 0 of 10
-    {2, true, 6, true},  // Butterfly: 1 of 10
-    {3, true, 3, true},  // Witch: 3 of 10
+    {2, true, 1, true},  // Butterfly: 3 of 10
+    {3, true, 3, true},  // Witch: 0 of 10
     {4, true, 1, true},  // Shadow: 0 of 10
     {5, true, 1},  // Wisp: 8 of 10
     {6, true, 1},  // MushroomWitch: 10 of 10
