@@ -33,7 +33,7 @@ const FairRow kRows[] = {
     {0, false, 1},  // SlimeBoss: 10 of 10
     {1, false, 1},  // Turtle: 10 of 10
     {2, false, 1},  // Butterfly: 5 of 10
-    {3, false, 6, true},  // Witch: 4 of 10
+    {3, false, 1},  // Witch: 7 of 10
     {4, false, 6, true},  // Shadow: 1 of 10
     {5, false, 1},  // Wisp: 10 of 10
     {6, false, 1},  // MushroomWitch: 10 of 10
@@ -47,7 +47,7 @@ const FairRow kRows[] = {
     {0, true, 2, true},  // SlimeBoss: 3 of 10
     {1, true, 1, true},  // Turtle: 0 of 10
     {2, true, 1},  // Butterfly: 5 of 10
-    {3, true, 5, true},  // Witch: 1 of 10
+    {3, true, 1, true},  // Witch: 1 of 10
     {4, true, 1, true},  // Shadow: 0 of 10
     {5, true, 1},  // Wisp: 8 of 10
     {6, true, 1},  // MushroomWitch: 10 of 10
