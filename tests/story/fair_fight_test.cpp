@@ -32,7 +32,7 @@ void PrintTo(const FairRow& row, std::ostream* out) {
 const FairRow kRows[] = {
     {0, false, 1},  // SlimeBoss: 10 of 10
     {1, false, 1},  // Turtle: 10 of 10
-    {2, false, 1},  // Butterfly: 5 of 10
+    {2, false, 1},  // Butterfly: 8 of 10
     {3, false, 1},  // Witch: 7 of 10
     {4, false, 6, true},  // Shadow: 1 of 10
     {5, false, 1},  // Wisp: 10 of 10
@@ -46,7 +46,7 @@ const FairRow kRows[] = {
     {13, false, 2},  // ShadowSecondForm: 5 of 10
     {0, true, 2, true},  // SlimeBoss: 3 of 10
     {1, true, 1, true},  // Turtle: 0 of 10
-    {2, true, 1},  // Butterfly: 5 of 10
+    {2, true, 1},  // Butterfly: 7 of 10
     {3, true, 1, true},  // Witch: 1 of 10
     {4, true, 1, true},  // Shadow: 0 of 10
     {5, true, 1},  // Wisp: 8 of 10
