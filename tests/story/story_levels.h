@@ -23,13 +23,13 @@ constexpr std::array<int, 16> Beaten(std::initializer_list<int> bosses) {
 }
 
 // At the slime boss: every box of the tutorial and of the slime dungeon before the boss opened.
-// Life-up (Practice_1-1) 136; magic-up (Slime_3-1) 136; magic recovery (Practice_1-2) 2;
-// defence-up (Slime_3-2) 2; gatling (Practice_2-1) 2, storm (Practice_2-1) 1, wave (Slime_2-1)
-// 1; no sword yet (its box stands behind the boss). Items: the two potions, the return and save
-// crystals, the hover dash. The surface shop's life-up is left out: a player need not afford it.
-constexpr Levels kAtTheSlimeBoss{136, 136, 2, 2, {2, 1, 1, 0, 0}, 0,
-                                 Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal,
-                                        HoverDash}),
+// Life-ups (Practice_1-1, Slime_1-1) 144; magic-up (Slime_3-1) 136; magic recovery
+// (Practice_1-2, Slime_3-1) 3; defence-up (Slime_3-2) 2; gatling twice (Practice_2-1) 3, wave
+// (Slime_2-1) 1; no storm shot and no sword yet (the sword's box stands behind the boss). Items:
+// the two potions, the hover dash. The surface shop's life-up is left out: a player need not
+// afford it.
+constexpr Levels kAtTheSlimeBoss{144, 136, 3, 2, {3, 0, 1, 0, 0}, 0,
+                                 Items({LifePotion, MagicPotion, HoverDash}),
                                  3, 40, Beaten({}), {1, 0, 0, 0, 0}};
 
 // The end of the game for a thorough player: every maximum the world lets a player reach (life
