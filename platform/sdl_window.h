@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/runner.h"
+
 namespace platform {
 
 struct SdlWindowSetup {
@@ -25,6 +27,7 @@ bool SdlEscapeDown();                      // held now, or tapped since the last
 bool SdlEscapeSeen();                      // the same, without forgetting the tap
 bool SdlTakeScreenshotRequest();           // F12 since the last call
 int SdlControllerMappingsAdded();
+WindowPresentCounts SdlPresentCounts();
 bool SdlFullScreen();
 void SdlToggleFullScreen();
 bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld);

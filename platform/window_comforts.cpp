@@ -24,6 +24,10 @@ bool WindowFullScreen() { return !HeadlessMode() && SdlFullScreen(); }
 
 int ControllerMappingsAdded() { return HeadlessMode() ? 0 : SdlControllerMappingsAdded(); }
 
+WindowPresentCounts PresentCounts() {
+  return HeadlessMode() ? WindowPresentCounts{} : SdlPresentCounts();
+}
+
 bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
   return !HeadlessMode() && SdlQueueKeyEvent(keyName, down, altHeld);
 }
