@@ -68,6 +68,8 @@ struct WindowPresentCounts {
   long rowsUploaded = 0;  // of the presented frames, the rows that had changed
 };
 WindowPresentCounts PresentCounts();
+// What the window shows now, 0x00RRGGBB, as big as the window. False headless.
+bool ReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height);
 // What is read of the gamecontrollerdb.txt files, together: the start of a larger file, and this
 // many of this platform's mappings. The rest is skipped, and said so on standard error.
 constexpr size_t kMaxControllerDbBytes = size_t{4} << 20;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/input_latch.h"
 #include "platform/internal.h"
@@ -517,6 +518,13 @@ bool SdlTakeScreenshotRequest() {
 int SdlControllerMappingsAdded() { return sdl.mappingsAdded; }
 
 WindowPresentCounts SdlPresentCounts() { return sdl.counts; }
+
+bool SdlReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (!sdl.renderer || SDL_GetRendererOutputSize(sdl.renderer, width, height) != 0) return false;
+  pixels->assign(static_cast<size_t>(*width) * static_cast<size_t>(*height), 0);
+  return SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels->data(),
+                              *width * 4) == 0;
+}
 
 bool SdlFullScreen() {
   return sdl.window && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/runner.h"
 
@@ -28,6 +29,7 @@ bool SdlEscapeSeen();                      // the same, without forgetting the t
 bool SdlTakeScreenshotRequest();           // F12 since the last call
 int SdlControllerMappingsAdded();
 WindowPresentCounts SdlPresentCounts();
+bool SdlReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height);
 bool SdlFullScreen();
 void SdlToggleFullScreen();
 bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld);

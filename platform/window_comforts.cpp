@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/kit.h"
@@ -26,6 +27,10 @@ int ControllerMappingsAdded() { return HeadlessMode() ? 0 : SdlControllerMapping
 
 WindowPresentCounts PresentCounts() {
   return HeadlessMode() ? WindowPresentCounts{} : SdlPresentCounts();
+}
+
+bool ReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height) {
+  return !HeadlessMode() && SdlReadWindowPicture(pixels, width, height);
 }
 
 bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {

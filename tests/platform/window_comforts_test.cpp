@@ -362,9 +362,23 @@ TEST_F(DummyWindow, AFrameTheSameAsTheOneShownIsNotUploadedOrPresented) {
     FlipScreen();
     return platform::PresentCounts();
   };
+  // After every present, the window (as big as the frame) shows exactly the frame presented.
+  const auto windowShowsTheFrame = [](const char* when) {
+    std::vector<uint32_t> window;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadWindowPicture(&window, &width, &height)) << when;
+    ASSERT_EQ(width, 640) << when;
+    ASSERT_EQ(height, 480) << when;
+    const uint32_t* frame = platform::LastPresentedFrame();
+    for (size_t i = 0; i < window.size(); ++i) {
+      ASSERT_EQ(window[i] & 0xFFFFFFu, frame[i] & 0xFFFFFFu)
+          << when << ": pixel " << i % 640 << ", " << i / 640;
+    }
+  };
   const platform::WindowPresentCounts first = present(100, 50, RgbColor(255, 0, 0));
   EXPECT_GE(first.presented, 1);
   EXPECT_EQ(first.skipped, 0);
+  windowShowsTheFrame("the first frame");
 
   // The same picture drawn again into the other buffer: nothing goes to the window.
   platform::WindowPresentCounts now = present(100, 50, RgbColor(255, 0, 0));
@@ -376,10 +390,12 @@ TEST_F(DummyWindow, AFrameTheSameAsTheOneShownIsNotUploadedOrPresented) {
   now = present(100, 60, RgbColor(255, 0, 0));
   EXPECT_EQ(now.presented, first.presented + 1);
   EXPECT_EQ(now.rowsUploaded - first.rowsUploaded, 30);
+  windowShowsTheFrame("moved");
   // Another colour in the same place: its 20 rows.
   const long rowsBefore = now.rowsUploaded;
   now = present(100, 60, RgbColor(0, 0, 255));
   EXPECT_EQ(now.rowsUploaded - rowsBefore, 20);
+  windowShowsTheFrame("recoloured");
   EXPECT_EQ(platform::LastPresentedFrame()[61 * 640 + 101] & 0xFFFFFFu, RgbColor(0, 0, 255));
 
   // The window changing size drops its picture: the same frame is presented again, not uploaded.
@@ -389,6 +405,7 @@ TEST_F(DummyWindow, AFrameTheSameAsTheOneShownIsNotUploadedOrPresented) {
   now = present(100, 60, RgbColor(0, 0, 255));
   EXPECT_EQ(now.presented, beforeToggle.presented + 1);
   EXPECT_EQ(now.rowsUploaded, beforeToggle.rowsUploaded);
+  if (!platform::WindowFullScreen()) windowShowsTheFrame("after full screen");
   now = present(100, 60, RgbColor(0, 0, 255));
   EXPECT_EQ(now.skipped, beforeToggle.skipped + 1);
 }
