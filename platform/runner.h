@@ -59,6 +59,17 @@ std::string PackCaption(const std::string& builtInSjis);
 bool WindowFullScreen();  // Alt+Enter and F11 toggle it; false headless
 // Controller mappings read from gamecontrollerdb.txt files when the window opened.
 int ControllerMappingsAdded();
+// What the window did with the frames presented to it since it opened: a frame the same as the
+// one shown is skipped (nothing uploaded, scaled or presented), else only its changed rows are
+// uploaded. All zero headless.
+struct WindowPresentCounts {
+  long presented = 0;     // frames drawn to the window
+  long skipped = 0;       // frames the same as the one shown
+  long rowsUploaded = 0;  // of the presented frames, the rows that had changed
+};
+WindowPresentCounts PresentCounts();
+// What the window shows now, 0x00RRGGBB, as big as the window. False headless.
+bool ReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height);
 // What is read of the gamecontrollerdb.txt files, together: the start of a larger file, and this
 // many of this platform's mappings. The rest is skipped, and said so on standard error.
 constexpr size_t kMaxControllerDbBytes = size_t{4} << 20;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,11 +17,13 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/input_latch.h"
 #include "platform/internal.h"
 #include "platform/paths.h"
 #include "platform/runner.h"
+#include "platform/shown_frame.h"
 
 namespace platform {
 namespace {
@@ -30,9 +33,13 @@ constexpr int kHeight = 480;
 constexpr int kStickDeadZone = 12000;   // of 32767: ignores a resting stick's drift
 constexpr int kTriggerThreshold = 16000;
 constexpr int kEnterButtonBit = 0x10 << 9;
-// The last stretch before a frame deadline is spun, not slept: a sleep may overshoot by a
-// fraction of a millisecond, a spin this short costs a few percent of one core.
-constexpr std::chrono::microseconds kSpin{500};
+// The last stretch before a frame deadline is spun, not slept. The game's clock counts whole
+// milliseconds from the window's opening and its deadlines fall on them, so a wake-up a little
+// after one reads the same as one exactly on it: the spin only has to cover how early a sleep
+// may end, not how late. With the timer slack at its least, a sleep ends a few tens of
+// microseconds after its time; a longer spin would cost a few percent of a core for nothing.
+constexpr std::chrono::microseconds kSpin{100};
+constexpr unsigned long kTimerSlackNs = 1000;
 using Clock = std::chrono::steady_clock;
 
 struct Window {
@@ -51,6 +58,13 @@ struct Window {
   bool screenshotRequested = false;
   int mappingsAdded = 0;  // from gamecontrollerdb.txt files
   Clock::time_point start = Clock::now();
+  // What the window shows, so that an unchanged frame costs no upload and no present.
+  ShownFrame shown{kWidth, kHeight};
+  bool repaint = true;  // the window's picture is gone (exposed, resized): present even so
+  // SDL's software renderer draws straight into the window's own pixels, which keep the last
+  // frame between presents; other renderers' back buffers do not.
+  bool keepsPicture = false;
+  WindowPresentCounts counts;
 };
 Window sdl;
 
@@ -234,6 +248,9 @@ bool CreateRenderer(bool allowGpu) {
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!sdl.renderer) return false;
+  SDL_RendererInfo info;
+  sdl.keepsPicture = SDL_GetRendererInfo(sdl.renderer, &info) == 0 &&
+                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
   if (!sdl.texture) return false;
@@ -303,6 +320,15 @@ void HandleAxis(const SDL_ControllerAxisEvent& axis) {
 
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_WINDOWEVENT:
+      // Shown, exposed, resized, moved between screens: the desktop may have dropped the picture.
+      sdl.repaint = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      sdl.shown.Forget();  // the texture's pixels may be gone with the device
+      sdl.repaint = true;
+      break;
     case SDL_QUIT:
       sdl.closed = true;
       break;
@@ -376,6 +402,19 @@ void SetPackIcon(const std::string& startDirectory) {
   SDL_FreeSurface(surface);
 }
 
+// The black bars around the frame, where the window is not 4:3 (or not a whole-number scale):
+// the frame covers the rest, so clearing all of the window first would only write it twice.
+void FillBars(int outputWidth, int outputHeight, const SDL_Rect& frame) {
+  SDL_Rect bars[4];
+  int count = 0;
+  const int below = frame.y + frame.h, right = frame.x + frame.w;
+  if (frame.y > 0) bars[count++] = SDL_Rect{0, 0, outputWidth, frame.y};
+  if (below < outputHeight) bars[count++] = SDL_Rect{0, below, outputWidth, outputHeight - below};
+  if (frame.x > 0) bars[count++] = SDL_Rect{0, frame.y, frame.x, frame.h};
+  if (right < outputWidth) bars[count++] = SDL_Rect{right, frame.y, outputWidth - right, frame.h};
+  if (count > 0) SDL_RenderFillRects(sdl.renderer, bars, count);
+}
+
 }  // namespace
 
 bool SdlOpenWindow(const SdlWindowSetup& setup) {
@@ -401,6 +440,11 @@ bool SdlOpenWindow(const SdlWindowSetup& setup) {
   SetPackIcon(setup.startDirectory);
   sdl.closed = false;
   sdl.start = Clock::now();
+#ifdef __linux__
+  // Sleeps end this close to their time (the default slack lets them run 50 us late, more on a
+  // busy machine), which is what lets the frame wait sleep instead of spin.
+  prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
+#endif
   ClearInputLatch();
   OpenFirstController();
   return true;
@@ -418,14 +462,33 @@ void SdlCloseWindow() {
 
 void SdlPresent(const uint32_t* pixels) {
   if (!sdl.renderer) return;
-  SDL_UpdateTexture(sdl.texture, nullptr, pixels, kWidth * 4);
+  const RowBand band = sdl.shown.Show(pixels);
+  if (band.count == 0 && !sdl.repaint) {
+    ++sdl.counts.skipped;
+    return;
+  }
+  if (band.count > 0) {
+    const SDL_Rect rows{0, band.first, kWidth, band.count};
+    SDL_UpdateTexture(sdl.texture, &rows, pixels + static_cast<size_t>(band.first) * kWidth,
+                      kWidth * 4);
+    sdl.counts.rowsUploaded += band.count;
+  }
+  ++sdl.counts.presented;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
   const ScreenRect fit = FitFrame(outputWidth, outputHeight, sdl.integerScale);
   const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
-  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sdl.renderer);
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
+  if (!sdl.repaint && sdl.keepsPicture && fit.w == kWidth && fit.h == kHeight) {
+    // Unscaled into a window that still holds the last frame: only the changed rows.
+    const SDL_Rect rows{0, band.first, kWidth, band.count};
+    const SDL_Rect to{fit.x, fit.y + band.first, kWidth, band.count};
+    SDL_RenderCopy(sdl.renderer, sdl.texture, &rows, &to);
+  } else {
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    FillBars(outputWidth, outputHeight, target);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
+  }
+  sdl.repaint = false;
   SDL_RenderPresent(sdl.renderer);
 }
 
@@ -453,6 +516,15 @@ bool SdlTakeScreenshotRequest() {
 }
 
 int SdlControllerMappingsAdded() { return sdl.mappingsAdded; }
+
+WindowPresentCounts SdlPresentCounts() { return sdl.counts; }
+
+bool SdlReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (!sdl.renderer || SDL_GetRendererOutputSize(sdl.renderer, width, height) != 0) return false;
+  pixels->assign(static_cast<size_t>(*width) * static_cast<size_t>(*height), 0);
+  return SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels->data(),
+                              *width * 4) == 0;
+}
 
 bool SdlFullScreen() {
   return sdl.window && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/runner.h"
 
 namespace platform {
 
@@ -25,6 +28,8 @@ bool SdlEscapeDown();                      // held now, or tapped since the last
 bool SdlEscapeSeen();                      // the same, without forgetting the tap
 bool SdlTakeScreenshotRequest();           // F12 since the last call
 int SdlControllerMappingsAdded();
+WindowPresentCounts SdlPresentCounts();
+bool SdlReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height);
 bool SdlFullScreen();
 void SdlToggleFullScreen();
 bool SdlQueueKeyEvent(const std::string& keyName, bool down, bool altHeld);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/kit.h"
@@ -23,6 +24,14 @@ const WindowOptions& CurrentWindowOptions() { return windowOptions; }
 bool WindowFullScreen() { return !HeadlessMode() && SdlFullScreen(); }
 
 int ControllerMappingsAdded() { return HeadlessMode() ? 0 : SdlControllerMappingsAdded(); }
+
+WindowPresentCounts PresentCounts() {
+  return HeadlessMode() ? WindowPresentCounts{} : SdlPresentCounts();
+}
+
+bool ReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height) {
+  return !HeadlessMode() && SdlReadWindowPicture(pixels, width, height);
+}
 
 bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
   return !HeadlessMode() && SdlQueueKeyEvent(keyName, down, altHeld);

@@ -1,6 +1,7 @@
 // The window's comforts that need no display: where the frame lands in a window of any size,
-// screenshot names and their refusal to overwrite, latched quick taps, the pack's caption, and
-// the SDL event path (taps, Alt+Enter, F11, F12, Esc) on SDL's dummy video driver.
+// screenshot names and their refusal to overwrite, latched quick taps, the pack's caption, the
+// rows a present uploads, and the SDL event path (taps, Alt+Enter, F11, F12, Esc, unchanged
+// frames, the real clock's waits) on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 
 #include "platform/kit.h"
 #include "platform/runner.h"
+#include "platform/shown_frame.h"
 #include "tests/platform/test_files.h"
 
 namespace {
@@ -41,6 +43,38 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 // ---- the frame in the window ------------------------------------------------------------------
+
+TEST(ShownFrame, UploadsTheBandOfChangedRowsAndNothingForTheSameFrame) {
+  constexpr int kW = 8, kH = 6;
+  platform::ShownFrame shown(kW, kH);
+  std::vector<uint32_t> frame(kW * kH, 0xFF102030u);
+  EXPECT_EQ(shown.Show(frame.data()), (platform::RowBand{0, kH})) << "the first frame is whole";
+  EXPECT_EQ(shown.Show(frame.data()), (platform::RowBand{0, 0}));
+
+  struct Case {
+    const char* what;
+    std::vector<int> pixels;  // changed, as row * kW + column
+    platform::RowBand band;
+  };
+  const Case cases[] = {
+      {"the top-left pixel", {0}, {0, 1}},
+      {"the bottom-right pixel", {kW * kH - 1}, {kH - 1, 1}},
+      {"the last pixel of a row", {2 * kW + kW - 1}, {2, 1}},
+      {"two rows apart: the rows between go too", {1 * kW + 3, 4 * kW}, {1, 4}},
+      {"the first and last rows", {2, (kH - 1) * kW + 5}, {0, kH}},
+  };
+  uint32_t ink = 1;
+  for (const Case& c : cases) {
+    for (const int at : c.pixels) frame[static_cast<size_t>(at)] = ink++;
+    EXPECT_EQ(shown.Show(frame.data()), c.band) << c.what;
+    EXPECT_EQ(shown.Show(frame.data()), (platform::RowBand{0, 0})) << c.what << ", shown again";
+  }
+  // A copy taken after a change must be the frame as a whole, not only its last band.
+  std::vector<uint32_t> other = frame;
+  EXPECT_EQ(shown.Show(other.data()), (platform::RowBand{0, 0}));
+  shown.Forget();
+  EXPECT_EQ(shown.Show(frame.data()), (platform::RowBand{0, kH})) << "after Forget";
+}
 
 TEST(FitFrame, KeepsFourThirdsCentredForEveryWindow) {
   struct Case {
@@ -319,6 +353,69 @@ TEST_F(DummyWindow, AltEnterAndF11ToggleFullScreenAndAltEnterIsNoButton) {
   EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
   Tap("Return");
   EXPECT_EQ(ReadPadState(kPadKeyAndPad1), kButton9) << "plain Enter is button 9 again";
+}
+
+TEST_F(DummyWindow, AFrameTheSameAsTheOneShownIsNotUploadedOrPresented) {
+  const auto present = [](int x, int y, uint32_t colour) {
+    ClearScreen();
+    DrawRectangle(x, y, x + 40, y + 20, colour, 1);
+    FlipScreen();
+    return platform::PresentCounts();
+  };
+  // After every present, the window (as big as the frame) shows exactly the frame presented.
+  const auto windowShowsTheFrame = [](const char* when) {
+    std::vector<uint32_t> window;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadWindowPicture(&window, &width, &height)) << when;
+    ASSERT_EQ(width, 640) << when;
+    ASSERT_EQ(height, 480) << when;
+    const uint32_t* frame = platform::LastPresentedFrame();
+    for (size_t i = 0; i < window.size(); ++i) {
+      ASSERT_EQ(window[i] & 0xFFFFFFu, frame[i] & 0xFFFFFFu)
+          << when << ": pixel " << i % 640 << ", " << i / 640;
+    }
+  };
+  const platform::WindowPresentCounts first = present(100, 50, RgbColor(255, 0, 0));
+  EXPECT_GE(first.presented, 1);
+  EXPECT_EQ(first.skipped, 0);
+  windowShowsTheFrame("the first frame");
+
+  // The same picture drawn again into the other buffer: nothing goes to the window.
+  platform::WindowPresentCounts now = present(100, 50, RgbColor(255, 0, 0));
+  EXPECT_EQ(now.presented, first.presented);
+  EXPECT_EQ(now.rowsUploaded, first.rowsUploaded);
+  EXPECT_EQ(now.skipped, 1);
+
+  // Moved down by 10: rows 50 to 79 change (the old rectangle's and the new one's).
+  now = present(100, 60, RgbColor(255, 0, 0));
+  EXPECT_EQ(now.presented, first.presented + 1);
+  EXPECT_EQ(now.rowsUploaded - first.rowsUploaded, 30);
+  windowShowsTheFrame("moved");
+  // Another colour in the same place: its 20 rows.
+  const long rowsBefore = now.rowsUploaded;
+  now = present(100, 60, RgbColor(0, 0, 255));
+  EXPECT_EQ(now.rowsUploaded - rowsBefore, 20);
+  windowShowsTheFrame("recoloured");
+  EXPECT_EQ(platform::LastPresentedFrame()[61 * 640 + 101] & 0xFFFFFFu, RgbColor(0, 0, 255));
+
+  // The window changing size drops its picture: the same frame is presented again, not uploaded.
+  const platform::WindowPresentCounts beforeToggle = now;
+  Tap("F11");
+  EXPECT_EQ(ProcessWindowMessages(), 0);
+  now = present(100, 60, RgbColor(0, 0, 255));
+  EXPECT_EQ(now.presented, beforeToggle.presented + 1);
+  EXPECT_EQ(now.rowsUploaded, beforeToggle.rowsUploaded);
+  if (!platform::WindowFullScreen()) windowShowsTheFrame("after full screen");
+  now = present(100, 60, RgbColor(0, 0, 255));
+  EXPECT_EQ(now.skipped, beforeToggle.skipped + 1);
+}
+
+TEST_F(DummyWindow, TheRealClockNeverWakesBeforeTheDeadline) {
+  for (const int ahead : {0, 1, 5, 16, 17}) {
+    const int deadline = GetMilliseconds() + ahead;
+    WaitUntilMilliseconds(deadline);
+    EXPECT_GE(GetMilliseconds() - deadline, 0) << ahead << " ms ahead";
+  }
 }
 
 TEST_F(DummyWindow, F12SavesAScreenshotAndEscTapIsSeenOnce) {
