@@ -92,7 +92,9 @@ constexpr Levels WithTreasureRooms(Levels levels) {
 // buys every good sold once on the way (5210 coins), the surface's life-up, magic-up and storm
 // shot, the defence and recovery of 漆黒の迷窟, the life-up and wave shot of 幻視の塔,
 // the magic-up and blast shot of 忘却の遺跡. Life 288, magic 296, recovery and defence 4, storm
-// 7, wave 7, blast 6.
+// 7, wave 7, blast 6. (Counted before the fair fights moved a few upgrades between hand-made
+// maps and boxes of the plans: the lists above name some boxes that now hold other things; the
+// levels are the ones these rows were tuned with, and a thorough player still reaches them.)
 constexpr Levels kAfterTheLabyrinths{288, 296, 4, 4, {7, 7, 7, 6, 6}, 6,
                                      Items({LifePotion, MagicPotion, ReturnCrystal, SaveCrystal,
                                             HoverDash, SpeedUp, JumpUp, ReflectSword, BreakPower,
