@@ -6,6 +6,7 @@
 // lecterns, warp stones, gates with the walls they open, columns kept bare where the engine's
 // fixed edits write). Everything comes from one random sequence per map, seeded by the plan.
 #include "tools/mapc/world_gen.h"
+#include "tools/mapc/map_shape.h"
 #include "tools/mapc/sequence.h"
 #include "tools/mapc/sketch_walk.h"
 #include "tools/mapc/world_rooms.h"
@@ -639,19 +640,9 @@ struct Object {
   std::string note;
 };
 
-// A map's silhouette for telling layouts apart: the share of cells a body passes in each block of
-// four by four cells.
-constexpr int kMaskBlock = 4;
-constexpr int kMaskColumns = (76 + kMaskBlock - 1) / kMaskBlock;
-constexpr int kMaskRows = (47 + kMaskBlock - 1) / kMaskBlock;
-using Mask = std::array<double, kMaskColumns * kMaskRows>;
-constexpr double kMaxLikeness = 0.86;  // a layout more like an earlier map of its area is passed over
-
-double Likeness(const Mask& a, const Mask& b) {
-  double difference = 0.0;
-  for (size_t i = 0; i < a.size(); ++i) difference += std::abs(a[i] - b[i]);
-  return 1.0 - difference / static_cast<double>(a.size());
-}
+// A layout more like an earlier map of its area than this (silhouettes compared as the variety
+// check compares them) is passed over.
+constexpr double kMaxLikeness = 0.86;
 
 class MapBuilder {
  public:
@@ -698,21 +689,22 @@ class MapBuilder {
     return {MapName(plan_, map_), Text()};
   }
 
-  Mask OpenMask() const {
-    Mask mask{};
-    for (int br = 0; br < kMaskRows; ++br) {
-      for (int bc = 0; bc < kMaskColumns; ++bc) {
+  // The map's silhouette: the share of cells a body passes in each block of the variety check.
+  MapShape Silhouette() const {
+    MapShape shape;
+    for (int br = 0; br < kShapeRows; ++br) {
+      for (int bc = 0; bc < kShapeColumns; ++bc) {
         int open = 0, cells = 0;
-        for (int r = br * kMaskBlock; r < std::min(47, (br + 1) * kMaskBlock); ++r) {
-          for (int c = bc * kMaskBlock; c < std::min(76, (bc + 1) * kMaskBlock); ++c) {
+        for (int r = br * kShapeBlock; r < std::min(kFieldRows, (br + 1) * kShapeBlock); ++r) {
+          for (int c = bc * kShapeBlock; c < std::min(kFieldColumns, (bc + 1) * kShapeBlock); ++c) {
             ++cells;
             if (SketchAttribute(At(c, r)) <= 10) ++open;
           }
         }
-        mask[br * kMaskColumns + bc] = static_cast<double>(open) / cells;
+        shape.open[br * kShapeColumns + bc] = static_cast<double>(open) / cells;
       }
     }
-    return mask;
+    return shape;
   }
 
   // Why the layout does not play ("" when it does, and always for the three storeys).
@@ -1824,7 +1816,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
   }
   auto next = contents.cbegin();
   auto nextAlt = altContents.cbegin();
-  std::vector<Mask> masks;  // the maps laid out so far
+  std::vector<MapShape> laidOut;  // the silhouettes of the maps laid out so far
   // Other routes and other secrets: the alternative world of such an area has layouts of its own
   // over the same links, rows and places of the plan.
   const bool relaid = alt && plan.altLayout && plan.style != nullptr;
@@ -1844,7 +1836,8 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
       const GeneratedText tried = trial.Map();
       if (trial.LayoutFault().empty()) {
         double likeness = 0.0;
-        for (const Mask& other : masks) likeness = std::max(likeness, Likeness(trial.OpenMask(), other));
+        const MapShape shape = trial.Silhouette();
+        for (const MapShape& other : laidOut) likeness = std::max(likeness, ShapeSimilarity(shape, other));
         if (likeness < bestLikeness) {
           bestLikeness = likeness;
           best = attempt;
@@ -1868,7 +1861,7 @@ bool Generate(std::string_view planText, const std::string& fileName, GeneratedA
     }
     MapBuilder builder(plan, generated[i], links, boxes, next, extra, nextAlt, attempt, relaid);
     GeneratedText map = builder.Map();
-    if (plan.style != nullptr) masks.push_back(builder.OpenMask());
+    if (plan.style != nullptr) laidOut.push_back(builder.Silhouette());
     if (std::getenv("WORLDGEN_VERBOSE") != nullptr) {
       std::fprintf(stderr, "%s: layout %d: %s\n", map.name.c_str(), attempt, builder.RoomSummary().c_str());
     }
