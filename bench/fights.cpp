@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,20 +60,27 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path content = fs::path(ENGINE_SOURCE_DIR) / "content";
+  // While tuning one fight: FIGHTS_WORLD=normal|alt, FIGHTS_WHO=person|bot, FIGHTS_SEEDS=N.
+  const char* onlyWorld = std::getenv("FIGHTS_WORLD");
+  const char* onlyWho = std::getenv("FIGHTS_WHO");
+  const char* seedsSetting = std::getenv("FIGHTS_SEEDS");
+  const uint32_t seeds = seedsSetting != nullptr ? std::max(1, std::atoi(seedsSetting)) : kSeeds;
   BeginStoryRuns(root);
   for (const int boss : bosses) {
     if (boss < 0 || boss >= kFightBosses) continue;
     for (const bool alt : {false, true}) {
       const std::string world = alt ? "alt" : "normal";
+      if (onlyWorld != nullptr && world != onlyWorld) continue;
       const Levels levels = TypicalLevels(boss, alt, content);
       std::printf("# fight_%d_%s %s: %s\n", boss, world.c_str(), BossRooms()[boss].name,
                   DescribeLevels(levels).c_str());
       for (const PlayStyle style : {PlayStyle::kPerson, PlayStyle::kBot}) {
         const std::string who = style == PlayStyle::kPerson ? "person" : "bot";
+        if (onlyWho != nullptr && who != onlyWho) continue;
         int won = 0;
         std::string seedsWon, seedsLost;  // lost: fell or too slow, at the boss's life left
         std::vector<double> seconds, lifeLeft;
-        for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        for (uint32_t seed = 1; seed <= seeds; ++seed) {
           const FightOutcome outcome = PlayFight(BossRooms()[boss], levels, alt, style, seed,
                                                  kFairFightFrames + kAroundTheFight);
           if (!outcome.error.empty()) {

@@ -56,6 +56,10 @@ constexpr int kDodgeAt = 12;          // frames before a hit at which a player s
 constexpr int kDodgeFrames = 8;       // a dodge once started is held this long
 constexpr int kSaveMagicBelow = 20;   // percent of magic under which a player stops firing
 constexpr int kFireAgainAbove = 50;   // ... until it is back above this
+constexpr int kGiveUpBackingOff = 60;  // frames without a shot while backing off: turn and fight
+constexpr int kStandFrames = 30;       // ... for this long before backing off again
+constexpr double kChaseSpeed = 1.0;    // pixels a frame of a boss walking after the player
+constexpr int kSpeedSeenOver = 10;     // frames over which a person judges the boss's speed
 
 // The player's hurt box as the bullet pass tests it.
 struct Body {
@@ -148,6 +152,11 @@ void BossBot::TakeIn(const Enemy& boss) {
   bossMotion_.push_back({boss.velX, vy});
   if (bossMotion_.size() > static_cast<size_t>(kReactionFrames) + 1) {
     bossMotion_.erase(bossMotion_.begin());
+  }
+  // A walk moves the boss without a speed in its record: its steps are seen on the screen.
+  bossSeenX_.push_back(boss.exactX);
+  if (bossSeenX_.size() > static_cast<size_t>(kReactionFrames + kSpeedSeenOver) + 1) {
+    bossSeenX_.erase(bossSeenX_.begin());
   }
 }
 
@@ -755,7 +764,21 @@ int BossBot::Fight() {
   const int behind = dir > 0 ? body.left - kRoomBehind : body.right + kRoomBehind;
   const bool cornered = TileAttrAt(behind, body.top + 16) >= kAttrSolid ||
                         TileAttrAt(behind, body.bottom - 8) >= kAttrSolid;
-  if (gap < near) {
+  // A person backing away from a boss that walks as fast as it does gains nothing and never
+  // gets to fire: after a while it turns and fires point-blank, then backs off again.
+  const double seenVelX =
+      bossSeenX_.size() > static_cast<size_t>(kSpeedSeenOver)
+          ? (bossSeenX_[kSpeedSeenOver] - bossSeenX_.front()) / kSpeedSeenOver
+          : 0.0;
+  const bool chases = seenVelX * dir <= -kChaseSpeed && box.bottom >= player.posY + 19;
+  if (person && chases && !sword && !savingMagic_ && gap < near && tick_ >= standUntil_ &&
+      tick_ - std::max(lastFired_, fightStart_) >= kGiveUpBackingOff) {
+    standUntil_ = tick_ + kStandFrames;
+  }
+  const bool standing = person && tick_ < standUntil_;
+  if (standing) {
+    if (player.facing != dir) plan.horizontal = dir;
+  } else if (gap < near) {
     plan.horizontal = cornered ? dir : -dir;  // cornered: under the boss while it is in the air
   } else if (gap > far || (!sword && aim == Aim::kNone && box.bottom < player.posY &&
                            gap > player.posY - box.bottom)) {
@@ -893,6 +916,9 @@ int BossBot::Fight() {
     }
   }
 
+  // Turning round takes one press; what the dodge picks goes on from there.
+  if (standing && player.facing != dir && tick_ >= dodgeUntil_) chosen.horizontal = dir;
+
   // A step in the way stops the walk: jumped like on the way in (where the bot roams the room).
   stuckFrames_ = leads && chosen.horizontal != 0 && player.posX == lastX_ &&
                          player.airborne == 0
@@ -941,6 +967,7 @@ int BossBot::Fight() {
   if (fire == Aim::kUp) bits |= kPadUp;
   if (fire == Aim::kDown) bits |= kHoldDownButton;
   if (tick_ % 2 == 0) bits |= kShotButton;
+  lastFired_ = tick_;
   return bits;
 }
 

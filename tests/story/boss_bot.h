@@ -103,6 +103,7 @@ class BossBot {
   std::vector<long> bulletBorn_;
   std::vector<double> bulletLastX_, bulletLastY_;
   std::vector<std::pair<double, double>> bossMotion_;
+  std::vector<double> bossSeenX_;  // the boss's x over the last reads, the oldest first
   long lookAgain_ = 0;     // the read from which the aim and side may be chosen again
   int heldDir_ = 1;
   int heldAim_ = 0;        // an Aim
@@ -112,6 +113,8 @@ class BossBot {
   bool dodgeJump_ = false, dodgeCrouch_ = false;
   int dodgeSlop_ = 0;
   bool savingMagic_ = false;
+  long lastFired_ = -1;     // the last read on which a shot was pressed
+  long standUntil_ = -1;    // backing off without a chance to fire: turn and fire until this read
   size_t wayIndex_ = 0;
   long tick_ = 0;
   long fightStart_ = -1;
