@@ -59,6 +59,7 @@ constexpr int kFireAgainAbove = 50;   // ... until it is back above this
 constexpr int kGiveUpBackingOff = 60;  // frames without a shot while backing off: turn and fight
 constexpr int kStandFrames = 30;       // ... for this long before backing off again
 constexpr double kChaseSpeed = 1.0;    // pixels a frame of a boss walking after the player
+constexpr int kSeekAimAfter = 90;      // frames without a line on the boss before climbing to one
 constexpr int kSpeedSeenOver = 10;     // frames over which a person judges the boss's speed
 
 // The player's hurt box as the bullet pass tests it.
@@ -810,6 +811,13 @@ int BossBot::Fight() {
   // The shifting shadow rests 200 frames of its 250 wherever its last move left it: in a tall
   // room the bot climbs to it the same way.
   const bool holdsStill = boss->pattern == 13 || (climbs_ && boss->pattern == 24);
+  // A person who has had no line on a flying boss for a while climbs the room to where it has
+  // one.
+  if (aim != Aim::kNone || fightStart_ == tick_) lastAimed_ = tick_;
+  // (A boss that walks or hops comes down to the player again; climbing after it only meets it
+  // on a ledge.)
+  const bool climbsToIt =
+      holdsStill || (person && boss->flying != 0 && tick_ - lastAimed_ >= kSeekAimAfter);
   // Low on life with no potion left: up to the room's fountain, if it has one, and back (against
   // a boss that keeps to its place, where the way back to a shooting place is found the same way).
   if (fountain_.row == 0 && fountain_.column == 0) fountain_ = FindFountain();
@@ -830,10 +838,10 @@ int BossBot::Fight() {
     };
     atFountain = player.airborne == 0 && (player.posX + 32) / kTilePixels == fountain_.column &&
                  (player.posY + 64) / kTilePixels == fountain_.row;
-  } else if (holdsStill && !sword && !plan.jump && !(aim != Aim::kNone && player.airborne == 0)) {
+  } else if (climbsToIt && !sword && !plan.jump && !(aim != Aim::kNone && player.airborne == 0)) {
     way = [&] { return WayToAim(*boss, shot, progress.shotLevel[shot]); };
   }
-  if (holdsStill && !healing_ && !sword) {
+  if (climbsToIt && !healing_ && !sword) {
     if (plan.jump) {
       plan = Path{};  // a jump in place reaches it
       plan.jump = true;

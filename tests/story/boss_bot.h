@@ -113,6 +113,7 @@ class BossBot {
   bool dodgeJump_ = false, dodgeCrouch_ = false;
   int dodgeSlop_ = 0;
   bool savingMagic_ = false;
+  long lastAimed_ = 0;      // the last read on which the boss was in a line of fire
   long lastFired_ = -1;     // the last read on which a shot was pressed
   long standUntil_ = -1;    // backing off without a chance to fire: turn and fire until this read
   size_t wayIndex_ = 0;

@@ -32,32 +32,32 @@ void PrintTo(const FairRow& row, std::ostream* out) {
 const FairRow kRows[] = {
     {0, false, 1},  // SlimeBoss: 10 of 10
     {1, false, 1},  // Turtle: 10 of 10
-    {2, false, 1},  // Butterfly: 7 of 10
-    {3, false, 1},  // Witch: 6 of 10
+    {2, false, 1},  // Butterfly: 8 of 10
+    {3, false, 2},  // Witch: 5 of 10
     {4, false, 2, true},  // Shadow: 0 of 10
     {5, false, 1},  // Wisp: 10 of 10
     {6, false, 1},  // MushroomWitch: 10 of 10
-    {7, false, 1},  // CatBat: 8 of 10
+    {7, false, 1},  // CatBat: 10 of 10
     {8, false, 1, true},  // DragonHead: 0 of 10
     {9, false, 1, true},  // RedSlime: 0 of 10
     {10, false, 1},  // TurtleSecondForm: 6 of 10
     {11, false, 1},  // ButterflySecondForm: 10 of 10
     {12, false, 1},  // WitchSecondForm: 10 of 10
-    {13, false, 2},  // ShadowSecondForm: 5 of 10
+    {13, false, 1},  // ShadowSecondForm: 6 of 10
     {0, true, 6, true},  // SlimeBoss: 3 of 10
     {1, true, 1, true},  // Turtle: 0 of 10
-    {2, true, 1},  // Butterfly: 6 of 10
-    {3, true, 1, true},  // Witch: 1 of 10
+    {2, true, 1},  // Butterfly: 9 of 10
+    {3, true, 3, true},  // Witch: 3 of 10
     {4, true, 1, true},  // Shadow: 0 of 10
     {5, true, 1},  // Wisp: 8 of 10
     {6, true, 1},  // MushroomWitch: 10 of 10
-    {7, true, 1, true},  // CatBat: 3 of 10
+    {7, true, 1},  // CatBat: 9 of 10
     {8, true, 1, true},  // DragonHead: 0 of 10
     {9, true, 1, true},  // RedSlime: 0 of 10
     {10, true, 3, true},  // TurtleSecondForm: 4 of 10
     {11, true, 1},  // ButterflySecondForm: 10 of 10
     {12, true, 1},  // WitchSecondForm: 10 of 10
-    {13, true, 2, true},  // ShadowSecondForm: 3 of 10
+    {13, true, 3, true},  // ShadowSecondForm: 2 of 10
 };
 
 class FairFight : public StoryRun, public ::testing::WithParamInterface<FairRow> {};
