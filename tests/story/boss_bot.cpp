@@ -60,7 +60,10 @@ constexpr int kGiveUpBackingOff = 60;  // frames without a shot while backing of
 constexpr int kStandFrames = 30;       // ... for this long before backing off again
 constexpr double kChaseSpeed = 1.0;    // pixels a frame of a boss walking after the player
 constexpr int kSeekAimAfter = 90;      // frames without a line on the boss before climbing to one
-constexpr int kSpeedSeenOver = 10;     // frames over which a person judges the boss's speed
+constexpr int kSpeedSeenOver = 10;
+constexpr int kPerchColumns = 12;      // how far along the room a player looks for a ledge above
+constexpr int kPerchRows = 4;          // ... no higher than this above its back, so not out of the room
+constexpr int kPerchWait = 240;        // frames on a ledge without a line on the boss     // frames over which a person judges the boss's speed
 
 // The player's hurt box as the bullet pass tests it.
 struct Body {
@@ -181,7 +184,7 @@ platform::InputFrame BossBot::Next() {
     frame.padBits = tick_ % kMessageEvery == 0 ? kDecideOrJump : 0;
     if (progress.bossDefeated[bossIndex_] == 1) AfterTheWin();
   } else if (progress.bossDefeated[bossIndex_] == 1) {
-    frame.padBits = AfterTheWin();
+    frame.padBits = AfterTheWin() | KeepClear();
   } else if (wayIndex_ < way_.size()) {
     frame.padBits = Walk();
   } else if (PotionWanted() >= 0 && potion_ < 0 && FindBoss(bossIndex_) != nullptr) {
@@ -772,7 +775,7 @@ int BossBot::Fight() {
           ? (bossSeenX_[kSpeedSeenOver] - bossSeenX_.front()) / kSpeedSeenOver
           : 0.0;
   const bool chases = seenVelX * dir <= -kChaseSpeed && box.bottom >= player.posY + 19;
-  if (person && chases && !sword && !savingMagic_ && gap < near && tick_ >= standUntil_ &&
+  if (person && chases && !perching_ && !sword && !savingMagic_ && gap < near && tick_ >= standUntil_ &&
       tick_ - std::max(lastFired_, fightStart_) >= kGiveUpBackingOff) {
     standUntil_ = tick_ + kStandFrames;
   }
@@ -826,6 +829,19 @@ int BossBot::Fight() {
     healing_ = true;
   }
   if (healing_ && progress.life >= progress.lifeMax) healing_ = false;
+  // A walker too tall to jump that the player cannot outrun: up onto a ledge above its back,
+  // to shoot down at it from there, and down again when it has long been out of the line.
+  auto IsPerch = [&](int column, int row) {
+    return Standable(column, row) && row * kTilePixels <= box.top &&
+           row * kTilePixels > box.top - kPerchRows * kTilePixels;
+  };
+  if (person && !perching_ && boss->flying == 0 && chases && gap < near &&
+      box.top < player.posY - kJumpTopLift) {
+    perching_ = true;
+  }
+  if (perching_ && (sword || tick_ - lastAimed_ >= kPerchWait)) perching_ = false;
+  const bool atPerch = perching_ && player.airborne == 0 &&
+                       IsPerch(centre / kTilePixels, (player.posY + 64) / kTilePixels);
   bool atFountain = false;
   std::function<Step()> way;
   if (healing_) {
@@ -838,8 +854,20 @@ int BossBot::Fight() {
     };
     atFountain = player.airborne == 0 && (player.posX + 32) / kTilePixels == fountain_.column &&
                  (player.posY + 64) / kTilePixels == fountain_.row;
+  } else if (perching_ && !atPerch) {
+    way = [&] {
+      const int startColumn = centre / kTilePixels;
+      return WayTo([&](int column, int row, int) {
+        return IsPerch(column, row) && std::abs(column - startColumn) <= kPerchColumns ? 0
+                                                                                        : 1 << 20;
+      });
+    };
   } else if (climbsToIt && !sword && !plan.jump && !(aim != Aim::kNone && player.airborne == 0)) {
     way = [&] { return WayToAim(*boss, shot, progress.shotLevel[shot]); };
+  }
+  if (atPerch) {
+    plan = Path{};
+    if (player.facing != dir) plan.horizontal = dir;
   }
   if (climbsToIt && !healing_ && !sword) {
     if (plan.jump) {
@@ -1036,6 +1064,30 @@ int BossBot::InTheMenu() {
     return 0;
   }
   return tick_ % 2 == 0 ? firstPad[potion_] : 0;
+}
+
+// The boss's last bullets still fly after the kill: out of their way as in the fight.
+int BossBot::KeepClear() {
+  Path chosen;
+  int best = FramesToHit(chosen, nullptr);
+  if (best <= kDodgeAt) {
+    for (const int h : {0, -1, 1}) {
+      for (const bool jump : {false, true}) {
+        const Path path{h, jump, false};
+        const int frames = FramesToHit(path, nullptr);
+        if (frames > best) {
+          best = frames;
+          chosen = path;
+        }
+      }
+    }
+  }
+  int bits = 0;
+  if (chosen.horizontal != 0) bits |= chosen.horizontal > 0 ? kPadRight : kPadLeft;
+  if (chosen.jump && player.airborne == 0 && jumpHold_ == 0 && tick_ % 2 == 0) {
+    jumpHold_ = kFullJump;
+  }
+  return bits | Jump();
 }
 
 int BossBot::AfterTheWin() {

@@ -83,6 +83,7 @@ class BossBot {
   int Walk();
   int Fight();
   int AfterTheWin();
+  int KeepClear();
   int PotionWanted() const;
   int InTheMenu();
   int Jump();
@@ -114,7 +115,8 @@ class BossBot {
   int dodgeSlop_ = 0;
   bool savingMagic_ = false;
   long lastAimed_ = 0;      // the last read on which the boss was in a line of fire
-  long lastFired_ = -1;     // the last read on which a shot was pressed
+  long lastFired_ = -1;
+  bool perching_ = false;   // on the way up to, or standing on, a ledge above a walking boss     // the last read on which a shot was pressed
   long standUntil_ = -1;    // backing off without a chance to fire: turn and fire until this read
   size_t wayIndex_ = 0;
   long tick_ = 0;

@@ -39,13 +39,13 @@ const FairRow kRows[] = {
     {6, false, 1},  // MushroomWitch: 10 of 10
     {7, false, 1},  // CatBat: 10 of 10
     {8, false, 1, true},  // DragonHead: 0 of 10
-    {9, false, 1, true},  // RedSlime: 0 of 10
+    {9, false, 4, true},  // RedSlime: 2 of 10
     {10, false, 1},  // TurtleSecondForm: 6 of 10
     {11, false, 1},  // ButterflySecondForm: 10 of 10
     {12, false, 1},  // WitchSecondForm: 10 of 10
     {13, false, 1},  // ShadowSecondForm: 6 of 10
-    {0, true, 6, true},  // SlimeBoss: 3 of 10
-    {1, true, 1, true},  // Turtle: 0 of 10
+    {0, true, 2, true},  // SlimeBoss: 4 of 10
+    {1, true, 1},  // Turtle: 10 of 10
     {2, true, 1},  // Butterfly: 9 of 10
     {3, true, 3, true},  // Witch: 3 of 10
     {4, true, 1, true},  // Shadow: 0 of 10
@@ -53,8 +53,8 @@ const FairRow kRows[] = {
     {6, true, 1},  // MushroomWitch: 10 of 10
     {7, true, 1},  // CatBat: 9 of 10
     {8, true, 1, true},  // DragonHead: 0 of 10
-    {9, true, 1, true},  // RedSlime: 0 of 10
-    {10, true, 3, true},  // TurtleSecondForm: 4 of 10
+    {9, true, 5, true},  // RedSlime: 4 of 10
+    {10, true, 1},  // TurtleSecondForm: 10 of 10
     {11, true, 1},  // ButterflySecondForm: 10 of 10
     {12, true, 1},  // WitchSecondForm: 10 of 10
     {13, true, 3, true},  // ShadowSecondForm: 2 of 10
