@@ -682,17 +682,26 @@ Step WayToAim(const Enemy& boss, int kind, int level) {
   });
 }
 
-// A recovery fountain of the map: the standing place under its icon; column -1 for none.
+// The recovery fountain of the map nearest the player: the standing place under its icon;
+// column -1 for none.
 constexpr int kRecoveryIcon = 3;
 ClimbStep FindFountain() {
+  ClimbStep nearest{Move::kNone, -1, 0};
+  int nearestDistance = 1 << 30;
+  const int playerColumn = (player.posX + 32) / kTilePixels;
+  const int playerRow = (player.posY + 64) / kTilePixels;
   for (int row = 0; row < kFieldRows; ++row) {
     for (int column = 0; column < kFieldColumns; ++column) {
       if (CellAttr(column, row) != kRecoveryIcon) continue;
       const int floor = LandingBelow(column, row);
-      if (floor >= 0) return {Move::kWalk, column, floor};
+      const int distance = std::abs(column - playerColumn) + std::abs(floor - playerRow);
+      if (floor >= 0 && distance < nearestDistance) {
+        nearest = {Move::kWalk, column, floor};
+        nearestDistance = distance;
+      }
     }
   }
-  return {Move::kNone, -1, 0};
+  return nearest;
 }
 
 }  // namespace
@@ -754,6 +763,13 @@ int BossBot::Fight() {
   const bool leads = !person && ((boss->flying != 0 && boss->pattern == 1) ||
                                  boss->pattern == 24 || boss->pattern == 13);
   Aim aim = leads ? AimAt(*boss, shot, progress.shotLevel[shot], dir) : LineAim(box, dir);
+  const int reach = std::min(kShotFar, ShotReach(shot, progress.shotLevel[shot]) - kShotNear);
+  // A line the shot dies on before the boss is no line: a person sees its shots fall short and
+  // moves in on a boss that keeps to its place.
+  if (person && (boss->pattern == 13 || boss->pattern == 24) && aim != Aim::kNone &&
+      gap > reach + kShotNear) {
+    aim = Aim::kNone;
+  }
   if (person && looksAgain) {
     heldAim_ = static_cast<int>(aim);
     lookAgain_ = tick_ + kLookAgainFrames;
@@ -763,7 +779,6 @@ int BossBot::Fight() {
   // level line but within a jump's reach.
   Path plan;
   const int near = sword ? -kSwordReach : kShotNear;
-  const int reach = std::min(kShotFar, ShotReach(shot, progress.shotLevel[shot]) - kShotNear);
   const int far = sword ? kSwordReach / 2 : reach;
   const int behind = dir > 0 ? body.left - kRoomBehind : body.right + kRoomBehind;
   const bool cornered = TileAttrAt(behind, body.top + 16) >= kAttrSolid ||
@@ -823,7 +838,7 @@ int BossBot::Fight() {
       holdsStill || (person && boss->flying != 0 && tick_ - lastAimed_ >= kSeekAimAfter);
   // Low on life with no potion left: up to the room's fountain, if it has one, and back (against
   // a boss that keeps to its place, where the way back to a shooting place is found the same way).
-  if (fountain_.row == 0 && fountain_.column == 0) fountain_ = FindFountain();
+  if (!healing_) fountain_ = FindFountain();
   if (!healing_ && holdsStill && fountain_.column >= 0 && progress.items[LifePotion] == 0 &&
       progress.life * 100 < progress.lifeMax * kHealBelowPercent) {
     healing_ = true;

@@ -34,30 +34,30 @@ const FairRow kRows[] = {
     {1, false, 1},  // Turtle: 10 of 10
     {2, false, 1},  // Butterfly: 8 of 10
     {3, false, 2},  // Witch: 5 of 10
-    {4, false, 2, true},  // Shadow: 0 of 10
+    {4, false, 6, true},  // Shadow: 1 of 10
     {5, false, 1},  // Wisp: 10 of 10
     {6, false, 1},  // MushroomWitch: 10 of 10
     {7, false, 1},  // CatBat: 10 of 10
-    {8, false, 1, true},  // DragonHead: 0 of 10
+    {8, false, 3, true},  // DragonHead: 4 of 10 (5 more won just after the three minutes)
     {9, false, 4, true},  // RedSlime: 2 of 10
     {10, false, 1},  // TurtleSecondForm: 6 of 10
     {11, false, 1},  // ButterflySecondForm: 10 of 10
     {12, false, 1},  // WitchSecondForm: 10 of 10
-    {13, false, 1},  // ShadowSecondForm: 6 of 10
+    {13, false, 2},  // ShadowSecondForm: 7 of 10
     {0, true, 2, true},  // SlimeBoss: 4 of 10
     {1, true, 1},  // Turtle: 10 of 10
     {2, true, 1},  // Butterfly: 9 of 10
     {3, true, 3, true},  // Witch: 3 of 10
-    {4, true, 1, true},  // Shadow: 0 of 10
+    {4, true, 1, true},  // Shadow: 3 of 10
     {5, true, 1},  // Wisp: 8 of 10
     {6, true, 1},  // MushroomWitch: 10 of 10
     {7, true, 1},  // CatBat: 9 of 10
-    {8, true, 1, true},  // DragonHead: 0 of 10
+    {8, true, 2},  // DragonHead: 5 of 10
     {9, true, 5, true},  // RedSlime: 4 of 10
     {10, true, 1},  // TurtleSecondForm: 10 of 10
     {11, true, 1},  // ButterflySecondForm: 10 of 10
     {12, true, 1},  // WitchSecondForm: 10 of 10
-    {13, true, 3, true},  // ShadowSecondForm: 2 of 10
+    {13, true, 1},  // ShadowSecondForm: 5 of 10
 };
 
 class FairFight : public StoryRun, public ::testing::WithParamInterface<FairRow> {};
