@@ -30,15 +30,20 @@ constexpr uint32_t kDefaultTransparent = 0x0000FF00u;  // pure green
 
 struct CompositorState {
   SpanBlend blend{kBlendOpaque, 255, kDefaultTransparent};
-  CompositorPath path = kFastestPath;
-#if defined(__SSE2__)
-  FillFn fill = FillSse2;
-#else
+  CompositorPath path = CompositorPath::Portable;
   FillFn fill = FillPortable;
-#endif
 };
 
-CompositorState compositor;
+FillFn FillFor(CompositorPath path);
+
+CompositorState StartingState() {
+  CompositorState state;
+  state.path = FastestCompositorPath();
+  state.fill = FillFor(state.path);
+  return state;
+}
+
+CompositorState compositor = StartingState();
 
 // The back buffer and the frame last presented, which trade places instead of being copied: a
 // present only notes that the back buffer is the frame shown, and a clear after it hands that
@@ -237,18 +242,26 @@ void FillScaled(uint32_t* dst, int count, uint32_t colour, int v, ChannelOp chan
   }
 }
 
+FillFn FillFor(CompositorPath path) {
+  switch (path) {
+    case CompositorPath::Reference: return FillReference;
+#if defined(ENGINE_AVX2_KERNELS)
+    case CompositorPath::Avx2: return FillAvx2;
+#endif
+#if defined(__SSE2__)
+    case CompositorPath::Sse2: return FillSse2;
+#endif
+    default: return FillPortable;
+  }
+}
+
 void SelectPath(CompositorPath path) {
+  if (path == CompositorPath::Avx2 && !Avx2Available()) path = CompositorPath::Sse2;
 #if !defined(__SSE2__)
   if (path == CompositorPath::Sse2) path = CompositorPath::Portable;
 #endif
   compositor.path = path;
-  switch (path) {
-    case CompositorPath::Reference: compositor.fill = FillReference; return;
-#if defined(__SSE2__)
-    case CompositorPath::Sse2: compositor.fill = FillSse2; return;
-#endif
-    default: compositor.fill = FillPortable; return;
-  }
+  compositor.fill = FillFor(path);
 }
 
 template <bool kKeyed, bool kReversed>
@@ -305,6 +318,29 @@ void FillReference(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blen
   }
 }
 
+bool Avx2Available() {
+#if defined(ENGINE_AVX2_KERNELS)
+  // Asked once: the answer is the processor's and the system's (the system must save the wide
+  // registers, which the compiler's check includes).
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
+
+CompositorPath FastestCompositorPath() {
+  if (Avx2Available()) return CompositorPath::Avx2;
+#if defined(__SSE2__)
+  return CompositorPath::Sse2;
+#else
+  return CompositorPath::Portable;
+#endif
+}
+
 void UseCompositorPath(CompositorPath path) { SelectPath(path); }
 
 CompositorPath CurrentCompositorPath() { return compositor.path; }
@@ -319,6 +355,9 @@ SpanBlend CurrentSpanBlend() { return compositor.blend; }
 SpanKernel CurrentSpanKernel(bool keyed, bool reversed) {
   switch (compositor.path) {
     case CompositorPath::Reference: return ReferenceKernel(keyed, reversed);
+#if defined(ENGINE_AVX2_KERNELS)
+    case CompositorPath::Avx2: return Avx2Kernel(compositor.blend, keyed, reversed);
+#endif
 #if defined(__SSE2__)
     case CompositorPath::Sse2: return Sse2Kernel(compositor.blend, keyed, reversed);
 #endif
