@@ -317,28 +317,53 @@ ENGINE_AVX2 inline __m256i SplatLow(int64_t value) {
   return _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(value)));
 }
 
-template <bool kMirrored, WideUse kUse, bool kKeyed>
-ENGINE_AVX2 void WideRotatedSpan(const Image& image, const RotatedMapping& map, int64_t u,
-                                 int64_t v, int count, uint32_t* dst, uint32_t* row,
-                                 uint32_t keyRgb) {
+// What every span of one draw shares, worked out once per draw: the lanes' offsets along the
+// row, the step of eight, and the index arithmetic (all modulo 2^32, as the lanes hold them).
+struct WideMapping {
+  alignas(32) int32_t uRamp[8];
+  alignas(32) int32_t vRamp[8];
+  int32_t uStep = 0, vStep = 0;
+  int32_t weights = 0, offset = 0;
+  const int* pixels = nullptr;
+
+  WideMapping(const Image& image, const RotatedMapping& map, bool mirrored) {
+    for (int i = 0; i < 8; ++i) {
+      uRamp[i] = static_cast<int32_t>(static_cast<uint32_t>(map.a * i));
+      vRamp[i] = static_cast<int32_t>(static_cast<uint32_t>(-map.b * i));
+    }
+    uStep = static_cast<int32_t>(static_cast<uint32_t>(8 * map.a));
+    vStep = static_cast<int32_t>(static_cast<uint32_t>(-8 * map.b));
+    // Per lane (line << 16) | column times (width << 16) | (+1 or -1): line * width +- column.
+    weights = static_cast<int32_t>(
+        static_cast<uint32_t>((int64_t{image.width} << 16) | (mirrored ? 0xFFFF : 1)));
+    offset = mirrored ? image.width - 1 : 0;
+    pixels = reinterpret_cast<const int*>(image.pixels.data());
+  }
+};
+
+template <WideUse kUse, bool kKeyed>
+ENGINE_AVX2 void WideRotatedSpan(const WideMapping& wide, int64_t u, int64_t v, int count,
+                                 uint32_t* dst, uint32_t* row, uint32_t keyRgb) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  __m256i u8 = _mm256_add_epi32(SplatLow(u), _mm256_mullo_epi32(lanes, SplatLow(map.a)));
-  __m256i v8 = _mm256_add_epi32(SplatLow(v), _mm256_mullo_epi32(lanes, SplatLow(-map.b)));
-  const __m256i uStep = SplatLow(8 * map.a);
-  const __m256i vStep = SplatLow(-8 * map.b);
-  // Per lane (line << 16) | column times (width << 16) | (+1 or -1): line * width +- column.
-  const __m256i weights = SplatLow((int64_t{image.width} << 16) | (kMirrored ? 0xFFFF : 1));
-  const __m256i offset = SplatLow(kMirrored ? image.width - 1 : 0);
+  __m256i u8 = _mm256_add_epi32(SplatLow(u), _mm256_load_si256(
+                                                 reinterpret_cast<const __m256i*>(wide.uRamp)));
+  __m256i v8 = _mm256_add_epi32(SplatLow(v), _mm256_load_si256(
+                                                 reinterpret_cast<const __m256i*>(wide.vRamp)));
+  const __m256i uStep = _mm256_set1_epi32(wide.uStep);
+  const __m256i vStep = _mm256_set1_epi32(wide.vStep);
+  const __m256i weights = _mm256_set1_epi32(wide.weights);
+  const __m256i offset = _mm256_set1_epi32(wide.offset);
   const __m256i lineMask = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
   const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i key = _mm256_set1_epi32(static_cast<int>(keyRgb));
-  const int* pixels = reinterpret_cast<const int*>(image.pixels.data());
+  const int* pixels = wide.pixels;
   for (int at = 0; at < count; at += 8) {
     const int left = count - at;
     const __m256i mask =
         left >= 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
-    const __m256i packed = _mm256_or_si256(_mm256_and_si256(v8, lineMask), _mm256_srli_epi32(u8, 16));
+    const __m256i packed =
+        _mm256_or_si256(_mm256_and_si256(v8, lineMask), _mm256_srli_epi32(u8, 16));
     const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, weights), offset);
     const __m256i s =
         _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), pixels, index, mask, 4);
@@ -370,19 +395,17 @@ ENGINE_AVX2 void WideRotatedSpan(const Image& image, const RotatedMapping& map, 
   }
 }
 
-using WideSpanFn = void (*)(const Image&, const RotatedMapping&, int64_t, int64_t, int,
-                            uint32_t*, uint32_t*, uint32_t);
+using WideSpanFn = void (*)(const WideMapping&, int64_t, int64_t, int, uint32_t*, uint32_t*,
+                            uint32_t);
 
-template <bool kMirrored>
 WideSpanFn WideSpanFor(WideUse use, bool keyed) {
   switch (use) {
     case WideUse::Copy:
-      return keyed ? WideRotatedSpan<kMirrored, WideUse::Copy, true>
-                   : WideRotatedSpan<kMirrored, WideUse::Copy, false>;
+      return keyed ? WideRotatedSpan<WideUse::Copy, true> : WideRotatedSpan<WideUse::Copy, false>;
     case WideUse::AddFull:
-      return keyed ? WideRotatedSpan<kMirrored, WideUse::AddFull, true>
-                   : WideRotatedSpan<kMirrored, WideUse::AddFull, false>;
-    default: return WideRotatedSpan<kMirrored, WideUse::Sample, false>;
+      return keyed ? WideRotatedSpan<WideUse::AddFull, true>
+                   : WideRotatedSpan<WideUse::AddFull, false>;
+    default: return WideRotatedSpan<WideUse::Sample, false>;
   }
 }
 #endif
@@ -495,11 +518,12 @@ void DrawRotatedRows(const Image& image, const uint8_t* clearance, const Rotated
     const WideUse use = BlendCopies(blend)                              ? WideUse::Copy
                         : blend.mode == kBlendAdd && blend.value == 255 ? WideUse::AddFull
                                                                         : WideUse::Sample;
-    const WideSpanFn span = WideSpanFor<kMirrored>(use, keyed);
+    const WideSpanFn span = WideSpanFor(use, keyed);
+    const WideMapping wide(image, map, kMirrored);
     WalkRotatedSpans<kMirrored>(image, clearance, map, box,
                                 [&](int y, int left, int count, int64_t u, int64_t v) {
       uint32_t* dst = back + y * kScreenWidth + left;
-      span(image, map, u, v, count, dst, row, blend.keyRgb);
+      span(wide, u, v, count, dst, row, blend.keyRgb);
       if (use == WideUse::Sample) kernel(dst, row, count, blend);
     });
     return;
