@@ -185,7 +185,7 @@ void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int
     return;
   }
   uint32_t* back = covers ? BackBufferCovering(x + dxLo, y + dyLo, x + dxHi, y + dyHi)
-                          : MutableBackBuffer();
+                          : BackBufferRows(y + dyLo, y + dyHi);
   RegionRows region;
   region.dst = back + (y + dyLo) * kScreenWidth + (x + dxLo);
   region.firstLine = srcY + dyLo;

@@ -511,7 +511,7 @@ void DrawRotatedRows(const Image& image, const uint8_t* clearance, const Rotated
                      const ScreenBox& box, bool keyed) {
   const SpanBlend blend = CurrentSpanBlend();
   const SpanKernel kernel = CurrentSpanKernel(keyed, false);
-  uint32_t* back = MutableBackBuffer();
+  uint32_t* back = BackBufferRows(box.top, box.bottom);
   uint32_t row[kScreenWidth + 8];  // room for a wide step past the span
 #if defined(ENGINE_AVX2_KERNELS)
   if (CurrentCompositorPath() == CompositorPath::Avx2 && SamplesInLanes(image)) {

@@ -259,8 +259,9 @@ TEST_F(CompositorPaths, KeyedAndAdditiveRunsDrawLikeThePlainLoopsClippedAndMirro
 }
 
 // Plain copies wait to be written while other draws come between them: a random play of
-// background pieces, solid and holed tiles (whole, regions, mirrored, across the edges), more
-// copies after the tiles, more than can wait, blended draws, shapes and clears that drop what
+// background pieces, solid and holed tiles (whole, regions, mirrored, across the edges, in rows
+// down the screen that have the waiting copies written a band at a time), more copies after
+// the tiles, more than can wait, rotated, blended draws, shapes and clears that drop what
 // waits, must leave the screen the plain loops leave.
 TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
   std::mt19937 random(31);
@@ -291,7 +292,7 @@ TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
       ClearScreen();
       for (int step = 0; step < 40; ++step) {
         SetBlendMode(kBlendOpaque, 255);
-        const int roll = below(20);
+        const int roll = below(22);
         if (roll < 3) {  // the background's pieces, scrolled
           const int u = below(kScreenWidth), v = below(kScreenHeight);
           DrawImageRegion(0, 0, u, v, kScreenWidth - u, kScreenHeight - v, wrap, 0, 0);
@@ -316,6 +317,14 @@ TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
         } else if (roll < 19) {
           DrawRectangle(below(kScreenWidth), below(kScreenHeight), below(kScreenWidth),
                         below(kScreenHeight), 0x0000FF, 1);
+        } else if (roll < 20) {  // a row of tiles across the screen, as the play frame draws
+          const int top = below(kScreenHeight + 32) - 32;
+          for (int x = -below(32); x < kScreenWidth; x += 32) {
+            DrawImageRegion(x, top, below(8) * 16, below(2) * 32, 32, 32, tiles, 1, 0);
+          }
+        } else if (roll < 21) {  // rotated: only the rows of its box are asked for
+          DrawImageRotated(below(kScreenWidth), below(kScreenHeight), 0.5 + below(20) / 10.0,
+                           below(628) / 100.0, sprite, 1, below(2));
         } else {
           ClearScreen();
         }
