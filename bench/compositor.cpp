@@ -3,7 +3,8 @@
 // reported as a multiple of one 640 x 480 x 4 memcpy: frame and copy are timed in alternating
 // pairs, and the median of the pairs' ratios is the figure (bench/yardstick.h), so that the load
 // of other programs weighs on both alike. The heavy frame is also given as how many times faster
-// than SDL's software renderer it is (SDL's median CPU time over ours). The last lines printed
+// than SDL's software renderer it is (SDL's heavy frame in memcpy's, paired the same way, over
+// ours). The last lines printed
 // are
 //   memcpy_us N / typical_memcpy_eq N / typical_memcpy_eq_p10 N / typical_memcpy_eq_p90 N /
 //   heavy_memcpy_eq N / heavy_vs_sdl_software N
@@ -282,6 +283,27 @@ yardstick::Paired PairedFrame(bool heavy) {
       });
 }
 
+// SDL's heavy frame in the same pairs, so that the comparison sees the load our frame saw rather
+// than whatever load the two benchmark runs above happened to meet. Fewer pairs: each SDL frame
+// takes about as long as ten of ours.
+constexpr int kSdlPairs = 100;
+
+yardstick::Paired PairedSdlHeavyFrame() {
+  const std::vector<Draw> list = HeavyFrame(Pictures());
+  SdlScene scene = LoadIntoSdl(Pictures());
+  if (!scene.renderer) return {};
+  yardstick::Memcpy copy;
+  const yardstick::Paired paired = yardstick::MeasurePaired(
+      &copy, 5, kSdlPairs, [] {},
+      [&] {
+        DrawWithSdl(scene, list, Pictures());
+        benchmark::DoNotOptimize(scene.target->pixels);
+        benchmark::ClobberMemory();
+      });
+  FreeSdl(&scene);
+  return paired;
+}
+
 void PrintRatio(const char* label, double numerator, double denominator) {
   if (numerator > 0.0 && denominator > 0.0)
     std::printf("%s %.2f\n", label, numerator / denominator);
@@ -303,8 +325,9 @@ int main(int argc, char** argv) {
   std::printf("typical_memcpy_eq_p10 %.2f\n", typical.lowEq);
   std::printf("typical_memcpy_eq_p90 %.2f\n", typical.highEq);
   std::printf("heavy_memcpy_eq %.2f\n", heavy.memcpyEq);
-  // How many times faster than SDL's software renderer: above 1, we are faster.
-  PrintRatio("heavy_vs_sdl_software", reporter.Seconds("BM_SdlFrame/heavy"),
-             reporter.Seconds("BM_KitFrame/heavy"));
+  // How many times faster than SDL's software renderer: above 1, we are faster. Both frames are
+  // measured against the yardstick in pairs, and the ratio of the two medians is the figure.
+  const yardstick::Paired sdlHeavy = PairedSdlHeavyFrame();
+  PrintRatio("heavy_vs_sdl_software", sdlHeavy.memcpyEq, heavy.memcpyEq);
   return 0;
 }

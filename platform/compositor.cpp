@@ -30,15 +30,20 @@ constexpr uint32_t kDefaultTransparent = 0x0000FF00u;  // pure green
 
 struct CompositorState {
   SpanBlend blend{kBlendOpaque, 255, kDefaultTransparent};
-  CompositorPath path = kFastestPath;
-#if defined(__SSE2__)
-  FillFn fill = FillSse2;
-#else
+  CompositorPath path = CompositorPath::Portable;
   FillFn fill = FillPortable;
-#endif
 };
 
-CompositorState compositor;
+FillFn FillFor(CompositorPath path);
+
+CompositorState StartingState() {
+  CompositorState state;
+  state.path = FastestCompositorPath();
+  state.fill = FillFor(state.path);
+  return state;
+}
+
+CompositorState compositor = StartingState();
 
 // The back buffer and the frame last presented, which trade places instead of being copied: a
 // present only notes that the back buffer is the frame shown, and a clear after it hands that
@@ -49,10 +54,12 @@ CompositorState compositor;
 // clear, and each row of the back buffer is written once by the background.
 // An opaque, unkeyed copy of a stored picture onto the screen rectangle [left, right) x [top,
 // bottom): the screen pixel (x, y) takes the source pixel at src + (y - top) * pitch + (x - left).
+// Rows [top, written) are on the screen already (a draw lower down asked only for those).
 struct DeferredCopy {
   const uint32_t* src = nullptr;
   int64_t pitch = 0;
   int left = 0, top = 0, right = 0, bottom = 0;
+  int written = 0;
 };
 constexpr int kMostDeferredCopies = 8;
 
@@ -138,26 +145,36 @@ void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
 #endif
 }
 
-// Writes the deferred copies row by row, each row's copies in the order drawn: the back buffer
-// and the sources are read and written front to back once, where the copies one by one would
-// stream the screen once per copy (the scrolling background's pieces are narrow columns).
-void WriteDeferredCopies() {
+// Writes the deferred copies' rows above `limit` (all of them by default) row by row, each
+// row's copies in the order drawn: the back buffer and the sources are read and written front
+// to back once, where the copies one by one would stream the screen once per copy (the
+// scrolling background's pieces are narrow columns). A row of one copy written before a later
+// copy was deferred is simply not written again: every row still gets its copies in order.
+void WriteDeferredCopies(int64_t limit = kScreenHeight) {
   const int count = screens.owed.deferredCount;
   if (count == 0) return;
-  screens.owed.deferredCount = 0;
   int top = kScreenHeight, bottom = 0;
   for (int i = 0; i < count; ++i) {
-    top = std::min(top, screens.owed.deferred[i].top);
+    top = std::min(top, screens.owed.deferred[i].written);
     bottom = std::max(bottom, screens.owed.deferred[i].bottom);
   }
+  bottom = static_cast<int>(std::min<int64_t>(bottom, limit));
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = screens.back + y * kScreenWidth;
     for (int i = 0; i < count; ++i) {
       const DeferredCopy& copy = screens.owed.deferred[i];
-      if (y < copy.top || y >= copy.bottom) continue;
+      if (y < copy.written || y >= copy.bottom) continue;
       CopyRow(row + copy.left, copy.src + (y - copy.top) * copy.pitch, copy.right - copy.left);
     }
   }
+  // The copies written whole leave the list; the others keep their order.
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    DeferredCopy& copy = screens.owed.deferred[i];
+    copy.written = std::max(copy.written, std::min(bottom, copy.bottom));
+    if (copy.written < copy.bottom) screens.owed.deferred[kept++] = copy;
+  }
+  screens.owed.deferredCount = kept;
 }
 
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
@@ -237,18 +254,26 @@ void FillScaled(uint32_t* dst, int count, uint32_t colour, int v, ChannelOp chan
   }
 }
 
+FillFn FillFor(CompositorPath path) {
+  switch (path) {
+    case CompositorPath::Reference: return FillReference;
+#if defined(ENGINE_AVX2_KERNELS)
+    case CompositorPath::Avx2: return FillAvx2;
+#endif
+#if defined(__SSE2__)
+    case CompositorPath::Sse2: return FillSse2;
+#endif
+    default: return FillPortable;
+  }
+}
+
 void SelectPath(CompositorPath path) {
+  if (path == CompositorPath::Avx2 && !Avx2Available()) path = CompositorPath::Sse2;
 #if !defined(__SSE2__)
   if (path == CompositorPath::Sse2) path = CompositorPath::Portable;
 #endif
   compositor.path = path;
-  switch (path) {
-    case CompositorPath::Reference: compositor.fill = FillReference; return;
-#if defined(__SSE2__)
-    case CompositorPath::Sse2: compositor.fill = FillSse2; return;
-#endif
-    default: compositor.fill = FillPortable; return;
-  }
+  compositor.fill = FillFor(path);
 }
 
 template <bool kKeyed, bool kReversed>
@@ -305,6 +330,29 @@ void FillReference(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blen
   }
 }
 
+bool Avx2Available() {
+#if defined(ENGINE_AVX2_KERNELS)
+  // Asked once: the answer is the processor's and the system's (the system must save the wide
+  // registers, which the compiler's check includes).
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
+
+CompositorPath FastestCompositorPath() {
+  if (Avx2Available()) return CompositorPath::Avx2;
+#if defined(__SSE2__)
+  return CompositorPath::Sse2;
+#else
+  return CompositorPath::Portable;
+#endif
+}
+
 void UseCompositorPath(CompositorPath path) { SelectPath(path); }
 
 CompositorPath CurrentCompositorPath() { return compositor.path; }
@@ -319,6 +367,9 @@ SpanBlend CurrentSpanBlend() { return compositor.blend; }
 SpanKernel CurrentSpanKernel(bool keyed, bool reversed) {
   switch (compositor.path) {
     case CompositorPath::Reference: return ReferenceKernel(keyed, reversed);
+#if defined(ENGINE_AVX2_KERNELS)
+    case CompositorPath::Avx2: return Avx2Kernel(compositor.blend, keyed, reversed);
+#endif
 #if defined(__SSE2__)
     case CompositorPath::Sse2: return Sse2Kernel(compositor.blend, keyed, reversed);
 #endif
@@ -342,11 +393,19 @@ uint32_t* MutableBackBuffer() {
   return screens.back;
 }
 
+uint32_t* BackBufferRows(int64_t top, int64_t bottom) {
+  SettleBackBufferDraws();
+  KeepPresentedFrame();
+  WritePendingClear();
+  if (top < bottom) WriteDeferredCopies(bottom);
+  return screens.back;
+}
+
 uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   SettleBackBufferDraws();
   KeepPresentedFrame();
   TakeCoveredFromPendingClear(left, top, right, bottom);
-  WriteDeferredCopies();
+  WriteDeferredCopies(bottom);
   return screens.back;
 }
 
@@ -363,6 +422,7 @@ void DeferCopy(const uint32_t* src, int64_t pitch, int64_t left, int64_t top, in
   copy.top = static_cast<int>(top);
   copy.right = static_cast<int>(right);
   copy.bottom = static_cast<int>(bottom);
+  copy.written = copy.top;
 }
 
 void SettleBackBuffer() {

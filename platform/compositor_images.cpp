@@ -115,6 +115,44 @@ void DrawRegionRows(const Image& image, const PictureRuns* runs, const RegionRow
   }
 }
 
+#if defined(ENGINE_AVX2_KERNELS)
+// The opaque copy eight pixels per step, with a last step over the last eight (a copied pixel
+// drawn again is the same); spans under eight go to the SSE2 copy.
+template <bool kReversed>
+struct WideCopyRun {
+  ENGINE_AVX2 void operator()(uint32_t* dst, const uint32_t* src, int count) const {
+    if (count < 8) {
+      CopyPixelsSse2<kReversed>(dst, src, count);
+      return;
+    }
+    const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    int i = 0;
+    while (true) {
+      __m256i s;
+      if constexpr (kReversed) {
+        s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src - i - 7));
+        s = _mm256_permutevar8x32_epi32(s, reverse);
+      } else {
+        s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(s, rgbMask));
+      if (i + 8 == count) return;
+      i = i + 16 <= count ? i + 8 : count - 8;
+    }
+  }
+};
+
+// DrawRegionRows with the wide copy inlined into it (flatten: the row loop itself is compiled
+// for AVX2 here, so that the copy is not a call per run).
+template <bool kReversed>
+ENGINE_AVX2 __attribute__((flatten)) void CopyRegionRowsAvx2(const Image& image,
+                                                             const PictureRuns* runs,
+                                                             const RegionRows& region) {
+  DrawRegionRows(image, runs, region, WideCopyRun<kReversed>{});
+}
+#endif
+
 // Draws the width x height part of `image` at (srcX, srcY) with its top-left at (x, y). Source
 // pixels outside the picture are simply absent; the rest keep the places they would have had.
 // Mirrored flips the requested width x height box left-right. With runs, only the pixels in
@@ -147,7 +185,7 @@ void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int
     return;
   }
   uint32_t* back = covers ? BackBufferCovering(x + dxLo, y + dyLo, x + dxHi, y + dyHi)
-                          : MutableBackBuffer();
+                          : BackBufferRows(y + dyLo, y + dyHi);
   RegionRows region;
   region.dst = back + (y + dyLo) * kScreenWidth + (x + dxLo);
   region.firstLine = srcY + dyLo;
@@ -156,9 +194,19 @@ void DrawRegionOf(const Image& image, const PictureRuns* runs, int x, int y, int
   region.lowColumn = mirrored ? int64_t{srcX} + width - dxHi : int64_t{srcX} + dxLo;
   region.mirrored = mirrored;
   const bool keyTested = keyed && !runs;
+#if defined(ENGINE_AVX2_KERNELS)
+  if (BlendCopies(blend) && !keyTested && CurrentCompositorPath() == CompositorPath::Avx2) {
+    if (mirrored) {
+      CopyRegionRowsAvx2<true>(image, runs, region);
+    } else {
+      CopyRegionRowsAvx2<false>(image, runs, region);
+    }
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   // A copy with no key test left is inlined into the row loop.
-  if (BlendCopies(blend) && !keyTested && CurrentCompositorPath() == CompositorPath::Sse2) {
+  if (BlendCopies(blend) && !keyTested && PathUsesSse2(CurrentCompositorPath())) {
     if (mirrored) {
       DrawRegionRows(image, runs, region, [](uint32_t* dst, const uint32_t* src, int count) {
         CopyPixelsSse2<true>(dst, src, count);

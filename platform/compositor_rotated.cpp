@@ -305,6 +305,111 @@ class LaneSampler {
 };
 #endif
 
+#if defined(ENGINE_AVX2_KERNELS)
+// What a wide span does with its samples: copies or adds them at full strength straight onto
+// the screen, or (any other blend) hands them to the span kernel through a row.
+enum class WideUse { Copy, AddFull, Sample };
+
+// The samples of SampleRotated eight per step, with the processor's gather. In the last step the
+// lanes past the span are masked off: no position outside the span is read, no pixel outside it
+// written. Positions wrap in 32-bit lanes as in LaneSampler (SamplesInLanes must hold).
+ENGINE_AVX2 inline __m256i SplatLow(int64_t value) {
+  return _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(value)));
+}
+
+// What every span of one draw shares, worked out once per draw: the lanes' offsets along the
+// row, the step of eight, and the index arithmetic (all modulo 2^32, as the lanes hold them).
+struct WideMapping {
+  alignas(32) int32_t uRamp[8];
+  alignas(32) int32_t vRamp[8];
+  int32_t uStep = 0, vStep = 0;
+  int32_t weights = 0, offset = 0;
+  const int* pixels = nullptr;
+
+  WideMapping(const Image& image, const RotatedMapping& map, bool mirrored) {
+    for (int i = 0; i < 8; ++i) {
+      uRamp[i] = static_cast<int32_t>(static_cast<uint32_t>(map.a * i));
+      vRamp[i] = static_cast<int32_t>(static_cast<uint32_t>(-map.b * i));
+    }
+    uStep = static_cast<int32_t>(static_cast<uint32_t>(8 * map.a));
+    vStep = static_cast<int32_t>(static_cast<uint32_t>(-8 * map.b));
+    // Per lane (line << 16) | column times (width << 16) | (+1 or -1): line * width +- column.
+    weights = static_cast<int32_t>(
+        static_cast<uint32_t>((int64_t{image.width} << 16) | (mirrored ? 0xFFFF : 1)));
+    offset = mirrored ? image.width - 1 : 0;
+    pixels = reinterpret_cast<const int*>(image.pixels.data());
+  }
+};
+
+template <WideUse kUse, bool kKeyed>
+ENGINE_AVX2 void WideRotatedSpan(const WideMapping& wide, int64_t u, int64_t v, int count,
+                                 uint32_t* dst, uint32_t* row, uint32_t keyRgb) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u8 = _mm256_add_epi32(SplatLow(u), _mm256_load_si256(
+                                                 reinterpret_cast<const __m256i*>(wide.uRamp)));
+  __m256i v8 = _mm256_add_epi32(SplatLow(v), _mm256_load_si256(
+                                                 reinterpret_cast<const __m256i*>(wide.vRamp)));
+  const __m256i uStep = _mm256_set1_epi32(wide.uStep);
+  const __m256i vStep = _mm256_set1_epi32(wide.vStep);
+  const __m256i weights = _mm256_set1_epi32(wide.weights);
+  const __m256i offset = _mm256_set1_epi32(wide.offset);
+  const __m256i lineMask = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+  const __m256i rgbMask = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(keyRgb));
+  const int* pixels = wide.pixels;
+  for (int at = 0; at < count; at += 8) {
+    const int left = count - at;
+    const __m256i mask =
+        left >= 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+    const __m256i packed =
+        _mm256_or_si256(_mm256_and_si256(v8, lineMask), _mm256_srli_epi32(u8, 16));
+    const __m256i index = _mm256_add_epi32(_mm256_madd_epi16(packed, weights), offset);
+    const __m256i s =
+        _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), pixels, index, mask, 4);
+    u8 = _mm256_add_epi32(u8, uStep);
+    v8 = _mm256_add_epi32(v8, vStep);
+    if constexpr (kUse == WideUse::Sample) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + at), s);  // the row has room
+      continue;
+    }
+    int* target = reinterpret_cast<int*>(dst + at);
+    __m256i d = _mm256_setzero_si256();
+    if (kKeyed || kUse == WideUse::AddFull) {
+      d = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target))
+                    : _mm256_maskload_epi32(target, mask);
+    }
+    __m256i out = kUse == WideUse::AddFull ? _mm256_adds_epu8(d, s) : s;
+    out = _mm256_and_si256(out, rgbMask);
+    if constexpr (kKeyed) {
+      const __m256i clear =
+          _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), _mm256_setzero_si256());
+      const __m256i keyColour = _mm256_cmpeq_epi32(_mm256_and_si256(s, rgbMask), key);
+      out = _mm256_blendv_epi8(out, d, _mm256_or_si256(clear, keyColour));
+    }
+    if (left >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
+    } else {
+      _mm256_maskstore_epi32(target, mask, out);
+    }
+  }
+}
+
+using WideSpanFn = void (*)(const WideMapping&, int64_t, int64_t, int, uint32_t*, uint32_t*,
+                            uint32_t);
+
+WideSpanFn WideSpanFor(WideUse use, bool keyed) {
+  switch (use) {
+    case WideUse::Copy:
+      return keyed ? WideRotatedSpan<WideUse::Copy, true> : WideRotatedSpan<WideUse::Copy, false>;
+    case WideUse::AddFull:
+      return keyed ? WideRotatedSpan<WideUse::AddFull, true>
+                   : WideRotatedSpan<WideUse::AddFull, false>;
+    default: return WideRotatedSpan<WideUse::Sample, false>;
+  }
+}
+#endif
+
 // Passes over the samples that land on pixels no run holds, which change nothing under the
 // draw's blend. A pixel whose clearance is d has no run pixel within d - 1 pixels along either
 // axis, and j samples move the position by at most (j - 1) * max(|a|, |b|), which reaches at most
@@ -406,10 +511,26 @@ void DrawRotatedRows(const Image& image, const uint8_t* clearance, const Rotated
                      const ScreenBox& box, bool keyed) {
   const SpanBlend blend = CurrentSpanBlend();
   const SpanKernel kernel = CurrentSpanKernel(keyed, false);
-  uint32_t* back = MutableBackBuffer();
-  uint32_t row[kScreenWidth];
+  uint32_t* back = BackBufferRows(box.top, box.bottom);
+  uint32_t row[kScreenWidth + 8];  // room for a wide step past the span
+#if defined(ENGINE_AVX2_KERNELS)
+  if (CurrentCompositorPath() == CompositorPath::Avx2 && SamplesInLanes(image)) {
+    const WideUse use = BlendCopies(blend)                              ? WideUse::Copy
+                        : blend.mode == kBlendAdd && blend.value == 255 ? WideUse::AddFull
+                                                                        : WideUse::Sample;
+    const WideSpanFn span = WideSpanFor(use, keyed);
+    const WideMapping wide(image, map, kMirrored);
+    WalkRotatedSpans<kMirrored>(image, clearance, map, box,
+                                [&](int y, int left, int count, int64_t u, int64_t v) {
+      uint32_t* dst = back + y * kScreenWidth + left;
+      span(wide, u, v, count, dst, row, blend.keyRgb);
+      if (use == WideUse::Sample) kernel(dst, row, count, blend);
+    });
+    return;
+  }
+#endif
 #if defined(__SSE2__)
-  if (CurrentCompositorPath() == CompositorPath::Sse2 && SamplesInLanes(image)) {
+  if (PathUsesSse2(CurrentCompositorPath()) && SamplesInLanes(image)) {
     const LaneSampler<kMirrored> sampler(image, map);
     const bool copies = BlendCopies(blend);
     const bool addsFull = blend.mode == kBlendAdd && blend.value == 255;
@@ -483,8 +604,11 @@ void DrawRotatedOf(const Image& image, const PictureRuns* runs, int centreX, int
   // Skipping pays for its probes on wide rows only; a small picture is drawn whole.
   const uint8_t* clearance = nullptr;
   if (runs != nullptr && box.right - box.left >= kShortestSkippingRow) {
-    if (runs->clearance.empty()) FindClearance(image, *runs, &runs->clearance);
-    clearance = runs->clearance.data();
+    if (runs->clearance.empty()) {
+      FindClearance(image, *runs, &runs->clearance);
+      runs->clearanceSkips = ClearanceSkips(image, *runs, runs->clearance);
+    }
+    if (runs->clearanceSkips) clearance = runs->clearance.data();
   }
   if (mirrored) {
     DrawRotatedRows<true>(image, clearance, map, box, keyed);

@@ -16,6 +16,13 @@ constexpr uint32_t kAlphaMask = 0xFF000000u;
 // more memory than the picture: such a picture gets no runs.
 constexpr size_t kShortestAverageRun = 8;
 
+// A rotated draw at scale 1 passes over a pixel of clearance d and the d - 1 samples after it;
+// it probes one sample in 16 and skips only 8 or more. Measured on the effect sheets and the
+// benchmark's hollow pictures: below a quarter of the box that far from the runs, the probes
+// cost more than the samples they save.
+constexpr uint8_t kWorthSkippingClearance = 8;
+constexpr size_t kSkippableShareDivisor = 4;
+
 void AddRun(PictureRuns* out, const PixelRun& run) {
   if (out->runs.empty()) {
     out->left = run.begin;
@@ -100,6 +107,22 @@ void FindClearance(const Image& image, const PictureRuns& runs, std::vector<uint
       row[x] = least;
     }
   }
+}
+
+bool ClearanceSkips(const Image& image, const PictureRuns& runs,
+                    const std::vector<uint8_t>& clearance) {
+  if (runs.right <= runs.left || runs.bottom <= runs.top) return false;
+  if (clearance.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+    return false;
+  }
+  size_t far = 0;
+  for (int y = runs.top; y < runs.bottom; ++y) {
+    const uint8_t* row = clearance.data() + static_cast<size_t>(y) * image.width;
+    for (int x = runs.left; x < runs.right; ++x) far += row[x] >= kWorthSkippingClearance;
+  }
+  const size_t box = static_cast<size_t>(runs.right - runs.left) *
+                     static_cast<size_t>(runs.bottom - runs.top);
+  return far * kSkippableShareDivisor >= box;
 }
 
 void FindVisibleRuns(const Image& image, uint32_t keyRgb, PictureRuns* out) {

@@ -259,6 +259,130 @@ void VectorFill(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend) 
 
 #endif  // __SSE2__
 
+// ---- AVX2 ---------------------------------------------------------------------------------------
+
+#if defined(ENGINE_AVX2_KERNELS)
+
+// The SSE2 operations on eight pixels. The 256-bit unpack and pack instructions work within each
+// 128-bit half, so unpacking and packing again keeps every pixel in its place, and the per-pixel
+// arithmetic is the SSE2 kernels' own.
+struct WideCopy {
+  static constexpr bool kRewritable = true;
+  ENGINE_AVX2 explicit WideCopy(const SpanBlend&) {}
+  ENGINE_AVX2 __m256i operator()(__m256i, __m256i s) const { return s; }
+};
+
+struct WideAlpha {
+  static constexpr bool kRewritable = false;
+  __m256i v, w, divide;
+  ENGINE_AVX2 explicit WideAlpha(const SpanBlend& blend)
+      : v(_mm256_set1_epi16(static_cast<short>(blend.value))),
+        w(_mm256_set1_epi16(static_cast<short>(255 - blend.value))),
+        divide(_mm256_set1_epi16(static_cast<short>(kDivide255Multiplier))) {}
+  ENGINE_AVX2 __m256i Half(__m256i d16, __m256i s16) const {
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(s16, v), _mm256_mullo_epi16(d16, w));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, divide), kDivide255Shift - 16);
+  }
+  ENGINE_AVX2 __m256i operator()(__m256i d, __m256i s) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = Half(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+    const __m256i high = Half(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+    return _mm256_packus_epi16(low, high);
+  }
+};
+
+template <bool kAdd, bool kFull>
+struct WideAddSub {
+  static constexpr bool kRewritable = false;
+  __m256i factor;
+  ENGINE_AVX2 explicit WideAddSub(const SpanBlend& blend)
+      : factor(_mm256_set1_epi16(static_cast<short>(kFull ? 0 : ScaleFactor(blend.value)))) {}
+  ENGINE_AVX2 __m256i operator()(__m256i d, __m256i s) const {
+    __m256i term = s;
+    if constexpr (!kFull) {
+      const __m256i zero = _mm256_setzero_si256();
+      const __m256i low = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(s, zero), factor);
+      const __m256i high = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(s, zero), factor);
+      term = _mm256_packus_epi16(low, high);
+    }
+    return kAdd ? _mm256_adds_epu8(d, term) : _mm256_subs_epu8(d, term);
+  }
+};
+
+template <bool kReversed>
+ENGINE_AVX2 inline __m256i LoadEight(const uint32_t* src) {
+  if constexpr (kReversed) {
+    const __m256i ascending = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src - 7));
+    return _mm256_permutevar8x32_epi32(ascending, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  } else {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+  }
+}
+
+template <bool kKeyed>
+ENGINE_AVX2 inline __m256i BlendEight(__m256i d, __m256i s, __m256i blended, __m256i keyRgb) {
+  const __m256i rgbMask = _mm256_set1_epi32(static_cast<int>(kRgbMask));
+  const __m256i out = _mm256_and_si256(blended, rgbMask);
+  if constexpr (!kKeyed) {
+    return out;
+  } else {
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(kAlphaMask));
+    const __m256i clear =
+        _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), _mm256_setzero_si256());
+    const __m256i keyColour = _mm256_cmpeq_epi32(_mm256_and_si256(s, rgbMask), keyRgb);
+    return _mm256_blendv_epi8(out, d, _mm256_or_si256(clear, keyColour));
+  }
+}
+
+// Eight pixels per step; what is left (under eight) goes to the SSE2 kernel of the same
+// operation, so that every pixel gets the same arithmetic. Copies of eight or more end with one
+// more step over the last eight instead.
+template <typename WideOp, typename VectorOp>
+struct Avx2Family {
+  template <bool kKeyed, bool kReversed>
+  ENGINE_AVX2 static void Run(uint32_t* dst, const uint32_t* src, int count,
+                              const SpanBlend& blend) {
+    constexpr std::ptrdiff_t kStep = kReversed ? -1 : 1;
+    const WideOp op(blend);
+    const __m256i key = _mm256_set1_epi32(static_cast<int>(blend.keyRgb));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) Step<kKeyed, kReversed>(op, key, dst + i, src + i * kStep);
+    if (i == count) return;
+    if constexpr (WideOp::kRewritable) {
+      if (count >= 8) {
+        Step<kKeyed, kReversed>(op, key, dst + count - 8, src + (count - 8) * kStep);
+        return;
+      }
+    }
+    Sse2Family<VectorOp>::template Run<kKeyed, kReversed>(dst + i, src + i * kStep, count - i,
+                                                          blend);
+  }
+
+  template <bool kKeyed, bool kReversed>
+  ENGINE_AVX2 static inline void Step(const WideOp& op, __m256i key, uint32_t* dst,
+                                      const uint32_t* src) {
+    const __m256i s = LoadEight<kReversed>(src);
+    __m256i* target = reinterpret_cast<__m256i*>(dst);
+    const __m256i d = _mm256_loadu_si256(target);
+    _mm256_storeu_si256(target, BlendEight<kKeyed>(d, s, op(d, s), key));
+  }
+};
+
+template <typename WideOp, typename VectorOp, typename ScalarOp>
+ENGINE_AVX2 void WideFill(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend) {
+  const WideOp op(blend);
+  const __m256i rgbMask = _mm256_set1_epi32(static_cast<int>(kRgbMask));
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(rgb));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i* target = reinterpret_cast<__m256i*>(dst + i);
+    _mm256_storeu_si256(target, _mm256_and_si256(op(_mm256_loadu_si256(target), s), rgbMask));
+  }
+  VectorFill<VectorOp, ScalarOp>(dst + i, count - i, rgb, blend);
+}
+
+#endif  // ENGINE_AVX2_KERNELS
+
 }  // namespace
 
 SpanKernel PortableKernel(const SpanBlend& blend, bool keyed, bool reversed) {
@@ -343,5 +467,55 @@ void FillSse2(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend) {
 }
 
 #endif  // __SSE2__
+
+#if defined(ENGINE_AVX2_KERNELS)
+
+SpanKernel Avx2Kernel(const SpanBlend& blend, bool keyed, bool reversed) {
+  switch (OpFor(blend)) {
+    case KernelOp::Alpha: return Variant<Avx2Family<WideAlpha, VectorAlpha>>(keyed, reversed);
+    case KernelOp::AddFull:
+      return Variant<Avx2Family<WideAddSub<true, true>, VectorAddSub<true, true>>>(keyed, reversed);
+    case KernelOp::AddScaled:
+      return Variant<Avx2Family<WideAddSub<true, false>, VectorAddSub<true, false>>>(keyed,
+                                                                                   reversed);
+    case KernelOp::SubtractFull:
+      return Variant<Avx2Family<WideAddSub<false, true>, VectorAddSub<false, true>>>(keyed,
+                                                                                   reversed);
+    case KernelOp::SubtractScaled:
+      return Variant<Avx2Family<WideAddSub<false, false>, VectorAddSub<false, false>>>(keyed,
+                                                                                     reversed);
+    default: return Variant<Avx2Family<WideCopy, VectorCopy>>(keyed, reversed);
+  }
+}
+
+void CompositeAvx2(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed,
+                   const SpanBlend& blend) {
+  Avx2Kernel(blend, keyed, srcStep < 0)(dst, src, count, blend);
+}
+
+void FillAvx2(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend) {
+  switch (OpFor(blend)) {
+    case KernelOp::Alpha:
+      WideFill<WideAlpha, VectorAlpha, ScalarAlpha>(dst, count, rgb, blend);
+      return;
+    case KernelOp::AddFull:
+    case KernelOp::AddScaled:
+    case KernelOp::SubtractFull:
+    case KernelOp::SubtractScaled: {
+      const uint32_t term = ScalarAddSub<true, false>(blend)(0, rgb);
+      if (blend.mode == kBlendAdd) {
+        WideFill<WideAddSub<true, true>, VectorAddSub<true, true>, ScalarAddSub<true, true>>(
+            dst, count, term, blend);
+      } else {
+        WideFill<WideAddSub<false, true>, VectorAddSub<false, true>, ScalarAddSub<false, true>>(
+            dst, count, term, blend);
+      }
+      return;
+    }
+    default: std::fill(dst, dst + count, rgb); return;
+  }
+}
+
+#endif  // ENGINE_AVX2_KERNELS
 
 }  // namespace platform

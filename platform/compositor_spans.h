@@ -13,6 +13,16 @@
 #include <emmintrin.h>
 #endif
 
+// Eight-pixel kernels for x86-64 processors that have AVX2, compiled into every x86-64 build
+// (with the target attribute, not a compiler flag) and used only where the processor reports
+// AVX2 at run time. Other targets (WebAssembly among them) have no such path.
+#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(__EMSCRIPTEN__)
+#define ENGINE_AVX2_KERNELS 1
+#include <immintrin.h>
+#define ENGINE_AVX2 __attribute__((target("avx2")))
+#endif
+
 namespace platform {
 
 // ---- exact arithmetic ---------------------------------------------------------------------------
@@ -38,7 +48,7 @@ constexpr uint32_t ScaleChannel(uint32_t s, uint32_t factor) { return (s * facto
 
 // How a draw call is carried out. Every path gives the same bytes; Reference is the plain
 // per-pixel statement (no picture runs, no precomputed row spans), kept to check the others.
-enum class CompositorPath { Reference, Portable, Sse2 };
+enum class CompositorPath { Reference, Portable, Sse2, Avx2 };
 
 // The blend in force for one span.
 struct SpanBlend {
@@ -56,6 +66,10 @@ SpanKernel ReferenceKernel(bool keyed, bool reversed);
 SpanKernel PortableKernel(const SpanBlend& blend, bool keyed, bool reversed);
 #if defined(__SSE2__)
 SpanKernel Sse2Kernel(const SpanBlend& blend, bool keyed, bool reversed);
+#endif
+#if defined(ENGINE_AVX2_KERNELS)
+// Only to be called where Avx2Available().
+SpanKernel Avx2Kernel(const SpanBlend& blend, bool keyed, bool reversed);
 #endif
 
 // The same for one span: src moves by srcStep (1, or -1 for a mirrored run).
@@ -75,17 +89,27 @@ void CompositeSse2(uint32_t* dst, const uint32_t* src, int count, int srcStep, b
                    const SpanBlend& blend);
 void FillSse2(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend);
 #endif
-
-// The path used unless a test asks for another: SSE2 wherever the compiler targets it.
-constexpr CompositorPath kFastestPath =
-#if defined(__SSE2__)
-    CompositorPath::Sse2;
-#else
-    CompositorPath::Portable;
+#if defined(ENGINE_AVX2_KERNELS)
+void CompositeAvx2(uint32_t* dst, const uint32_t* src, int count, int srcStep, bool keyed,
+                   const SpanBlend& blend);
+void FillAvx2(uint32_t* dst, int count, uint32_t rgb, const SpanBlend& blend);
 #endif
-// Paths this build has; asking for SSE2 where it is missing gives the portable path.
+
+// True when this build has the AVX2 kernels and the processor (and system) can run them.
+bool Avx2Available();
+
+// The path used unless a test asks for another: AVX2 where the build has it and the processor
+// runs it, else SSE2 wherever the compiler targets it, else the portable loops.
+CompositorPath FastestCompositorPath();
+// Paths this build and processor have; asking for one that is missing gives the fastest below
+// it (AVX2 gives SSE2, SSE2 gives portable).
 void UseCompositorPath(CompositorPath path);
 CompositorPath CurrentCompositorPath();
+// True for the paths that use the SSE2 helpers below (SSE2, and AVX2 where a kernel has no
+// wider form).
+inline bool PathUsesSse2(CompositorPath path) {
+  return path == CompositorPath::Sse2 || path == CompositorPath::Avx2;
+}
 
 #if defined(__SSE2__)
 // The opaque copy on the SSE2 path, inlined into the draw loops that call it for every run:
@@ -160,6 +184,9 @@ struct PictureRuns {
   // along the farther axis (0 in a run, at most kFarClearance). Only rotated draws use it, so it
   // is found on the picture's first rotated draw and dropped with the runs.
   mutable std::vector<uint8_t> clearance;
+  // Whether the clearance leaves enough to pass over to pay for its probes (ClearanceSkips);
+  // valid once the clearance is found.
+  mutable bool clearanceSkips = false;
 };
 
 constexpr int kFarClearance = 255;
@@ -174,6 +201,11 @@ void FindVisibleInkRuns(const Image& image, uint32_t keyRgb, PictureRuns* out);
 
 // The clearance of every pixel of `image` from the runs (found for that picture).
 void FindClearance(const Image& image, const PictureRuns& runs, std::vector<uint8_t>* out);
+// True when enough of the runs' box lies far from every run pixel that a rotated draw passing
+// over those stretches saves more than its probes cost. A picture dense with runs (a spark, an
+// explosion) is drawn faster by sampling its box whole.
+bool ClearanceSkips(const Image& image, const PictureRuns& runs,
+                    const std::vector<uint8_t>& clearance);
 
 // The runs of a stored picture (image_store.cpp), found when it is stored and again after the
 // transparent colour changed or the picture was captured into. nullptr for a bad handle.

@@ -25,6 +25,10 @@ bool DecodePictureBytes(const std::string& bytes, Image* out);
 
 // ---- compositor (compositor.cpp) ------------------------------------------------------------
 uint32_t* MutableBackBuffer();
+// The same for a draw that touches screen rows [top, bottom) only: copies still waiting are
+// written down to `bottom` and no further, so that the rows a run of draws down the screen
+// works on (a band of tiles) arrive just before it, still in the cache.
+uint32_t* BackBufferRows(int64_t top, int64_t bottom);
 // The same for a draw that is about to write every pixel of [left, right) x [top, bottom).
 uint32_t* BackBufferCovering(int64_t left, int64_t top, int64_t right, int64_t bottom);
 // The same for an opaque, unkeyed copy of a stored picture's rows (src: the pixel for (left,

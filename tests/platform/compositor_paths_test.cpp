@@ -28,13 +28,16 @@ using platform::kScreenWidth;
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 constexpr double kHalfPi = 1.57079632679489661923;
-constexpr CompositorPath kFastPaths[] = {CompositorPath::Portable, CompositorPath::Sse2};
+// Asking for a path the processor lacks gives the next one down, so every build runs these.
+constexpr CompositorPath kFastPaths[] = {CompositorPath::Portable, CompositorPath::Sse2,
+                                         CompositorPath::Avx2};
 
 const char* PathName(CompositorPath path) {
   switch (path) {
     case CompositorPath::Reference: return "reference";
     case CompositorPath::Portable: return "portable";
     case CompositorPath::Sse2: return "SSE2";
+    case CompositorPath::Avx2: return "AVX2";
   }
   return "?";
 }
@@ -88,10 +91,10 @@ class CompositorPaths : public testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override {
     Reset();
-    platform::UseCompositorPath(platform::kFastestPath);
+    platform::UseCompositorPath(platform::FastestCompositorPath());
   }
   static void Reset() {
-    platform::UseCompositorPath(platform::kFastestPath);
+    platform::UseCompositorPath(platform::FastestCompositorPath());
     SetBlendMode(kBlendOpaque, 255);
     SetTransparentColor(0, 255, 0);
     DeleteAllImages();
@@ -110,7 +113,7 @@ class CompositorPaths : public testing::Test {
       draw();
       EXPECT_TRUE(SameScreen(reference, Screen()));
     }
-    platform::UseCompositorPath(platform::kFastestPath);
+    platform::UseCompositorPath(platform::FastestCompositorPath());
   }
 };
 
@@ -149,11 +152,16 @@ std::vector<Kernels> FastKernels() {
 #if defined(__SSE2__)
   kernels.push_back({"SSE2", platform::CompositeSse2, platform::FillSse2});
 #endif
+#if defined(ENGINE_AVX2_KERNELS)
+  if (platform::Avx2Available()) {
+    kernels.push_back({"AVX2", platform::CompositeAvx2, platform::FillAvx2});
+  }
+#endif
   return kernels;
 }
 
 // Every mode, the values where the arithmetic changes form (0, 1, 254, 255) and random ones,
-// both directions, keyed and not, and lengths around the four-pixel steps.
+// both directions, keyed and not, and lengths around the four- and eight-pixel steps.
 TEST(CompositorKernels, CompositeAndFillMatchTheReferenceKernelOnRandomSpans) {
   std::mt19937 random(2024);
   const int values[] = {0, 1, 2, 127, 128, 192, 236, 254, 255};
@@ -251,8 +259,9 @@ TEST_F(CompositorPaths, KeyedAndAdditiveRunsDrawLikeThePlainLoopsClippedAndMirro
 }
 
 // Plain copies wait to be written while other draws come between them: a random play of
-// background pieces, solid and holed tiles (whole, regions, mirrored, across the edges), more
-// copies after the tiles, more than can wait, blended draws, shapes and clears that drop what
+// background pieces, solid and holed tiles (whole, regions, mirrored, across the edges, in rows
+// down the screen that have the waiting copies written a band at a time), more copies after
+// the tiles, more than can wait, rotated, blended draws, shapes and clears that drop what
 // waits, must leave the screen the plain loops leave.
 TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
   std::mt19937 random(31);
@@ -283,7 +292,7 @@ TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
       ClearScreen();
       for (int step = 0; step < 40; ++step) {
         SetBlendMode(kBlendOpaque, 255);
-        const int roll = below(20);
+        const int roll = below(22);
         if (roll < 3) {  // the background's pieces, scrolled
           const int u = below(kScreenWidth), v = below(kScreenHeight);
           DrawImageRegion(0, 0, u, v, kScreenWidth - u, kScreenHeight - v, wrap, 0, 0);
@@ -308,6 +317,14 @@ TEST_F(CompositorPaths, TilesAndDrawsAmongWaitingCopiesDrawLikeThePlainLoops) {
         } else if (roll < 19) {
           DrawRectangle(below(kScreenWidth), below(kScreenHeight), below(kScreenWidth),
                         below(kScreenHeight), 0x0000FF, 1);
+        } else if (roll < 20) {  // a row of tiles across the screen, as the play frame draws
+          const int top = below(kScreenHeight + 32) - 32;
+          for (int x = -below(32); x < kScreenWidth; x += 32) {
+            DrawImageRegion(x, top, below(8) * 16, below(2) * 32, 32, 32, tiles, 1, 0);
+          }
+        } else if (roll < 21) {  // rotated: only the rows of its box are asked for
+          DrawImageRotated(below(kScreenWidth), below(kScreenHeight), 0.5 + below(20) / 10.0,
+                           below(628) / 100.0, sprite, 1, below(2));
         } else {
           ClearScreen();
         }
@@ -434,8 +451,9 @@ TEST_F(CompositorPaths, RotatedDrawsOfAFramedPictureMatchTheWholeBoxWalk) {
 }
 
 // A picture of light on black, as the effect sheets are painted: a soft disc, a thin ring around
-// it and a few specks, on a key-coloured border. Most of it adds nothing, in holes and corners.
-int RingPicture(int size, std::mt19937* random) {
+// it and (one pixel in specksOneIn, none for 0) specks, on a key-coloured border. Most of it adds
+// nothing, in holes and corners.
+std::vector<uint32_t> RingPixels(int size, int specksOneIn, std::mt19937* random) {
   std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, kOpaque);
   const double centre = size / 2.0;
   const double ring = size * (0.25 + ((*random)() % 20) / 100.0);
@@ -443,13 +461,18 @@ int RingPicture(int size, std::mt19937* random) {
     for (int x = 0; x < size; ++x) {
       uint32_t& p = pixels[static_cast<size_t>(y) * size + x];
       const double r = std::hypot(x + 0.5 - centre, y + 0.5 - centre);
-      if (r < size / 8.0 || std::fabs(r - ring) < 1.5 || (*random)() % 97 == 0) {
+      const bool speck = specksOneIn > 0 && (*random)() % specksOneIn == 0;
+      if (r < size / 8.0 || std::fabs(r - ring) < 1.5 || speck) {
         p = kOpaque | ((*random)() & 0xFFFFFF) | 0x010101;
       }
       if (x == 0 || y == size - 1) p = kOpaque | 0x00FF00;
     }
   }
-  return StorePicture(size, size, std::move(pixels));
+  return pixels;
+}
+
+int RingPicture(int size, int specksOneIn, std::mt19937* random) {
+  return StorePicture(size, size, RingPixels(size, specksOneIn, random));
 }
 
 // Rotated draws pass over the stretches of a row that its clearance map says cannot reach a
@@ -458,8 +481,9 @@ int RingPicture(int size, std::mt19937* random) {
 // under each blend that has runs, mirrored or not.
 TEST_F(CompositorPaths, RotatedDrawsOfHollowPicturesMatchTheWholeBoxWalk) {
   std::mt19937 random(23);
-  const int pictures[] = {RingPicture(64, &random), RingPicture(23, &random),
-                          RingPicture(130, &random)};
+  // The speckled rings are drawn whole; the clean large one is wide enough to pass over holes.
+  const int pictures[] = {RingPicture(64, 97, &random), RingPicture(23, 97, &random),
+                          RingPicture(130, 0, &random)};
   const struct {
     int mode, value, keyed;
   } blends[] = {{kBlendAdd, 255, 1}, {kBlendAdd, 255, 0}, {kBlendAdd, 140, 1},
@@ -530,6 +554,43 @@ TEST(CompositorClearance, EachPixelHoldsItsDistanceToTheNearestRunPixel) {
             << "pixel (" << x << ", " << y << ")";
       }
     }
+  }
+}
+
+// Rotated draws pass over stretches only where enough of the runs' box is far from every run
+// pixel to pay for the probes: a hollow ring, not a dense spark or a speckled picture.
+TEST(CompositorClearance, SkipsOnlyWherePassingOverPays) {
+  std::mt19937 random(37);
+  const auto disc = [](int size) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, kOpaque | 0x00FF00);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) < size / 2.0) {
+          pixels[static_cast<size_t>(y) * size + x] = kOpaque | 0x806040;
+        }
+      }
+    }
+    return pixels;
+  };
+  const struct {
+    const char* name;
+    int size;
+    std::vector<uint32_t> pixels;
+    bool skips;
+  } cases[] = {{"clean ring", 130, RingPixels(130, 0, &random), true},
+               {"speckled ring", 130, RingPixels(130, 30, &random), false},
+               {"disc", 96, disc(96), false},
+               {"nothing shown", 16, std::vector<uint32_t>(256, kOpaque), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Image image;
+    image.width = image.height = c.size;
+    image.pixels = c.pixels;
+    platform::PictureRuns runs;
+    platform::FindVisibleInkRuns(image, 0x00FF00, &runs);
+    std::vector<uint8_t> clearance;
+    platform::FindClearance(image, runs, &clearance);
+    EXPECT_EQ(platform::ClearanceSkips(image, runs, clearance), c.skips);
   }
 }
 
