@@ -128,7 +128,9 @@ void DrawRows() {
   }
 }
 
-bool IsButtonRow(int row) { return row >= kConfigFirstButtonRow && row < kConfigSaveRow; }
+bool IsButtonRow(int row) {
+  return row >= kConfigFirstButtonRow && row < kConfigFirstButtonRow + kActionCount;
+}
 
 int ActionOfRow(int row) { return row - kConfigFirstButtonRow; }
 
