@@ -12,6 +12,7 @@
 #include "player/shot_select.h"
 #include "savegame/high_scores.h"
 #include "savegame/new_game.h"
+#include "scenes/config.h"
 #include "scenes/ending.h"
 #include "scenes/game_menu.h"
 #include "scenes/home.h"
@@ -37,6 +38,7 @@ void ResetAllState() {
   ResetSaveState();
   ResetHighScores();
   ResetTitleState();
+  ResetConfigKeyState();
   ResetWindowState();
   ResetScriptState();
   ResetHomeState();

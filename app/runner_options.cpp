@@ -53,7 +53,7 @@ const char* RunnerUsage() {
          "\n"
          "Controls (which button does what is set in the game's configuration window):\n"
          "  arrow keys / d-pad, left stick   directions\n"
-         "  Z X C A S D Q W Space Enter      buttons 0-9\n"
+         "  Z X C A S D Q W Space Enter      buttons 0-9 ([Keyboard] in save/config.ini sets others)\n"
          "  pad: A B X Y LB RB Back Start LT RT   buttons 0-9\n"
          "  Esc                              leave to the title; at the title, quit\n"
          "  Alt+Enter or F11                 full screen on and off\n"

@@ -31,6 +31,10 @@ void DumpSettings(JsonWriter& json) {
   json.BeginObject();
   for (int i = 0; i < kActionCount; ++i) json.Field(kActionNames[i], keyConfig.*kKeyConfigFields[i]);
   json.EndObject();
+  json.Key("keyboard");  // each button's keys as its [Keyboard] line would write them
+  json.BeginArray();
+  for (int button = 0; button < kButtonCount; ++button) json.SjisString(ButtonKeysLine(button));
+  json.EndArray();
   json.EndObject();
 }
 

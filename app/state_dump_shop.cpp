@@ -5,6 +5,7 @@
 #include "app/json_writer.h"
 #include "items/progress.h"
 #include "player/player_state.h"
+#include "scenes/config.h"
 #include "scenes/game_menu.h"
 #include "scenes/shop.h"
 #include "scenes/title.h"
@@ -57,5 +58,7 @@ void DumpShopState(JsonWriter& json) {
   json.Field("cursorY", innerCursor.y);
   json.Field("windowState", title.slotMenuState);
   json.Field("windowTimer", title.slotMenuTimer);
+  json.Field("keyColumn", configKeys.keyColumn);
+  json.Field("waitingForKey", configKeys.waitingForKey);
   json.EndObject();
 }

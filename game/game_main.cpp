@@ -80,6 +80,7 @@ void LoadSettingsAtStart() {
   // The defaults without a file differ from the per-key defaults of an existing file.
   settings.windowed = 1;
   keyConfig = KeyConfig{};
+  ResetButtonKeys();
   if (FileExists(GamePath("\\save\\config.ini"))) ReadConfigFile();
 }
 

@@ -42,6 +42,26 @@ constexpr int kKeyEscape = 1;
 int ReadPadState(int source);  // 0x1 Down, 0x2 Left, 0x4 Right, 0x8 Up, 0x10 << n button n
 int IsKeyDown(int key);
 
+// ---- the keyboard keys of buttons 0-9 -------------------------------------------------------
+// A key is numbered as SDL numbers its key code and named as SDL names it ("Z", "Space",
+// "Return", "Left Shift", "Keypad 1"); names are found in either case. The arrows, Esc, F11 and
+// F12 keep their own jobs and are never a button's key. A key may be on several buttons; it
+// then presses all of them.
+constexpr int kNoKey = 0;
+constexpr int kReservedKey = -1;
+constexpr int kMaxKeysPerButton = 8;
+int KeyFromName(const char* name);  // kNoKey for a name the kit does not know
+const char* KeyName(int key);       // "" for kNoKey
+// The keys of a button, at most `size` of them copied; returns how many it has.
+int GetButtonKeys(int button, int* keys, int size);
+// Unknown and reserved keys and repeats are skipped; beyond kMaxKeysPerButton the rest are.
+void SetButtonKeys(int button, const int* keys, int count);
+int DefaultButtonKey(int button);  // Z X C A S D Q W Space Return
+void ResetButtonKeys();            // every button back on its default key
+// The first key pressed since the last call that can be a button's key, else kNoKey.
+int TakePressedKey();
+const char* PadButtonName(int button);  // the game controller's button: "A", "B", "LB" ...
+
 // ---- pictures ---------------------------------------------------------------------------------
 int LoadImage(const char* path, int flags);
 // Cuts the picture row by row into cells and keeps the first `count`; handles[] receives them.

@@ -115,10 +115,13 @@ void SetScriptedInput(std::vector<InputLine> lines);
 
 // Input events between two reads, as a window delivers them. A button that goes down counts as
 // held for the next read even when it is up again by then. Headless, the queued buttons add
-// to the script's; with the SDL window, key names are SDL's ("Z", "Return", "F12") and the
-// events travel through the window's own event queue.
+// to the script's, and a key presses the buttons it is on; with the SDL window, key names are
+// SDL's ("Z", "Return", "F12") and the events travel through the window's own event queue.
 void QueueButtonEvent(int padBits, bool down);
 bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld);
+// The kit's table of key names against SDL's own reading and naming of them; on a difference
+// says which name and how.
+bool KeyNamesMatchSdl(std::string* why);
 
 // Called at every ReadPadState with its 1-based number, before the read takes its frame of
 // input. The headless runner stops and dumps from here.

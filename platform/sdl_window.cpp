@@ -10,6 +10,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 
 #include "platform/input_latch.h"
 #include "platform/internal.h"
+#include "platform/keyboard.h"
+#include "platform/kit.h"
 #include "platform/paths.h"
 #include "platform/runner.h"
 #include "platform/shown_frame.h"
@@ -32,7 +35,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kStickDeadZone = 12000;   // of 32767: ignores a resting stick's drift
 constexpr int kTriggerThreshold = 16000;
-constexpr int kEnterButtonBit = 0x10 << 9;
 // The last stretch before a frame deadline is spun, not slept. The game's clock counts whole
 // milliseconds from the window's opening and its deadlines fall on them, so a wake-up a little
 // after one reads the same as one exactly on it: the spin only has to cover how early a sleep
@@ -68,11 +70,31 @@ struct Window {
 };
 Window sdl;
 
-// Buttons 0-9 on the keyboard. Esc is never a button: it is the kit's key 1.
-constexpr SDL_Scancode kButtonKeys[10] = {
-    SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C,     SDL_SCANCODE_A, SDL_SCANCODE_S,
-    SDL_SCANCODE_D, SDL_SCANCODE_Q, SDL_SCANCODE_W,     SDL_SCANCODE_SPACE,
-    SDL_SCANCODE_RETURN};
+// Where the buttons' keys are on this keyboard: a key is named by what it types, so its place
+// follows the layout. Worked out again when the keys or the layout change.
+struct ButtonScancodes {
+  std::array<std::array<SDL_Scancode, kMaxKeysPerButton>, 10> codes{};
+  std::array<int, 10> counts{};
+  long generation = -1;
+  bool layoutChanged = true;
+};
+ButtonScancodes placed;
+
+void PlaceButtonKeys() {
+  if (!placed.layoutChanged && placed.generation == ButtonKeysGeneration()) return;
+  for (int n = 0; n < 10; ++n) {
+    const int* keys = nullptr;
+    const int count = ButtonKeyList(n, &keys);
+    placed.counts[n] = 0;
+    for (int i = 0; i < count; ++i) {
+      const SDL_Scancode code = SDL_GetScancodeFromKey(keys[i]);
+      if (code != SDL_SCANCODE_UNKNOWN) placed.codes[n][placed.counts[n]++] = code;
+    }
+  }
+  placed.generation = ButtonKeysGeneration();
+  placed.layoutChanged = false;
+}
+
 constexpr SDL_Scancode kDirectionKeys[4] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
                                             SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP};
 constexpr SDL_GameControllerButton kButtonPad[8] = {
@@ -88,10 +110,14 @@ int KeyBit(SDL_Scancode key) {
   for (int n = 0; n < 4; ++n) {
     if (kDirectionKeys[n] == key) return 1 << n;
   }
+  PlaceButtonKeys();
+  int bits = 0;
   for (int n = 0; n < 10; ++n) {
-    if (kButtonKeys[n] == key) return 0x10 << n;
+    for (int i = 0; i < placed.counts[n]; ++i) {
+      if (placed.codes[n][i] == key) bits |= 0x10 << n;
+    }
   }
-  return 0;
+  return bits;
 }
 
 int PadButtonBit(int button) {
@@ -309,6 +335,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& key) {
     NoteEscapePressed();
   } else {
     NoteButtonsPressed(KeyBit(code));
+    NotePressedKey(key.keysym.sym);
   }
 }
 
@@ -334,6 +361,9 @@ void HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       HandleKeyDown(event.key);
+      break;
+    case SDL_KEYMAPCHANGED:
+      placed.layoutChanged = true;
       break;
     case SDL_KEYUP:
       if (event.key.keysym.scancode == SDL_SCANCODE_RETURN) sdl.enterSwallowed = false;
@@ -361,10 +391,14 @@ int PadBitsFromKeyboard() {
   for (int n = 0; n < 4; ++n) {
     if (keys[kDirectionKeys[n]]) bits |= 1 << n;
   }
+  PlaceButtonKeys();
   for (int n = 0; n < 10; ++n) {
-    if (keys[kButtonKeys[n]]) bits |= 0x10 << n;
+    for (int i = 0; i < placed.counts[n]; ++i) {
+      const SDL_Scancode code = placed.codes[n][i];
+      // Enter that went down with Alt is the full-screen key until it is let go.
+      if (keys[code] && !(sdl.enterSwallowed && code == SDL_SCANCODE_RETURN)) bits |= 0x10 << n;
+    }
   }
-  if (sdl.enterSwallowed) bits &= ~kEnterButtonBit;
   return bits;
 }
 
@@ -446,6 +480,7 @@ bool SdlOpenWindow(const SdlWindowSetup& setup) {
   prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
 #endif
   ClearInputLatch();
+  placed.layoutChanged = true;
   OpenFirstController();
   return true;
 }
@@ -563,6 +598,22 @@ void SdlSleepUntil(int64_t deadline) {
   if (target - Clock::now() > kSpin) std::this_thread::sleep_until(target - kSpin);
   while (Clock::now() < target) {
   }
+}
+
+bool KeyNamesMatchSdl(std::string* why) {
+  int count = 0;
+  const KeyNameEntry* table = KeyNameTable(&count);
+  for (int i = 0; i < count; ++i) {
+    const KeyNameEntry& entry = table[i];
+    const SDL_Keycode fromName = SDL_GetKeyFromName(entry.name);
+    const std::string name = SDL_GetKeyName(entry.key);
+    if (fromName != entry.key || name != entry.name) {
+      *why = std::string("\"") + entry.name + "\": SDL reads it as key " + std::to_string(fromName) +
+             " and names key " + std::to_string(entry.key) + " \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace platform

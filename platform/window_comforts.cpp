@@ -1,12 +1,13 @@
 // What the window offers beyond the game's own kit: its opening size and scaling, full screen,
 // screenshots of the presented frame, controller mappings, and key events for tests. Headless
-// there is no window, and these do nothing.
+// there is no window, and these do nothing, except that key events press their buttons.
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/keyboard.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "platform/sdl_window.h"
@@ -34,7 +35,8 @@ bool ReadWindowPicture(std::vector<uint32_t>* pixels, int* width, int* height) {
 }
 
 bool QueueKeyEvent(const std::string& keyName, bool down, bool altHeld) {
-  return !HeadlessMode() && SdlQueueKeyEvent(keyName, down, altHeld);
+  if (HeadlessMode()) return QueueHeadlessKeyEvent(keyName, down);
+  return SdlQueueKeyEvent(keyName, down, altHeld);
 }
 
 std::string StartFolderNative() {

@@ -3,6 +3,7 @@
 #include "scenes/config.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/kit.h"
 #include "savegame/new_game.h"
@@ -10,8 +11,11 @@
 #include "scenes/windows.h"
 #include "shell/assets.h"
 #include "shell/input.h"
+#include "shell/key_text.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+
+ConfigKeyState configKeys;
 
 namespace {
 
@@ -26,6 +30,15 @@ constexpr int kFirstRowTextY = 96;
 constexpr int kRowSpacing = 22;
 constexpr int kVolumeMax = 100;
 constexpr int kShotChangeMethods = 3;
+// The key column: right of the widest button value ("10ボタン" ends at x 416), inside the frame.
+constexpr int kKeyX = 424;
+constexpr int kKeyRight = 552;
+constexpr int kKeyColour = 0;
+constexpr int kPadColour = 7;       // grey: the pad's button, beside the keys
+constexpr int kChosenKeyColour = 6;  // yellow: the key column under the cursor
+constexpr int kDirectionBits = kPadDown | kPadLeft | kPadRight | kPadUp;
+constexpr const char* kNoKeyText = "なし";
+constexpr const char* kWaitingText = "キー入力待ち";
 
 constexpr const char* kRowLabels[kConfigRows] = {
     nullptr,  // the screen mode: the label is its value
@@ -50,6 +63,7 @@ void LoadConfigWindowCells() {
 void OpeningStep() {
   const int t = title.slotMenuTimer;
   if (t == 0) {
+    ResetConfigKeyState();
     LoadConfigWindowCells();
     PlaySoundEffect(se_ok);
     PlaySoundEffect(se_windowopen);
@@ -60,6 +74,35 @@ void OpeningStep() {
   title.slotMenuState = kSlotMenuChoosing;
   title.slotMenuTimer = 0;
   PlaceCursor(innerCursor, kConfigCursor, 0);
+}
+
+// The button's keys, as many as fit with the pad's button after them; "+" says more follow.
+void DrawKeyCell(int row, int y, bool chosen) {
+  if (chosen && configKeys.waitingForKey == 1) {
+    DrawText(kKeyX, y, kWaitingText, kChosenKeyColour);
+    return;
+  }
+  const int button = ButtonOfRow(row);
+  std::array<int, kMaxKeysPerButton> keys{};
+  const int count = std::min(GetButtonKeys(button, keys.data(), kMaxKeysPerButton), kMaxKeysPerButton);
+  const TextBuffer pad = TextBuffer(" ") + PadButtonName(button);
+  const int room = kKeyRight - kKeyX;
+  TextBuffer text = kNoKeyText;
+  bool withPad = true;
+  for (int shown = count; shown >= 1; --shown) {
+    text.clear();
+    for (int i = 0; i < shown; ++i) text += TextBuffer(i > 0 ? "," : "") + KeyName(keys[i]);
+    if (shown < count) text += "+";
+    if (MeasureTextWidth((text + pad).c_str(), static_cast<int>((text + pad).size())) <= room) break;
+    // One key alone that leaves no room for the pad's button goes without it.
+    withPad = shown > 1;
+  }
+  const int colour = chosen ? kChosenKeyColour : kKeyColour;
+  if (chosen) DrawRectangle(kKeyX - 4, y - 2, kKeyRight + 2, y + 20, RgbColor(255, 255, 0), 0);
+  DrawText(kKeyX, y, text, colour);
+  if (withPad) {
+    DrawText(kKeyX + MeasureTextWidth(text.c_str(), static_cast<int>(text.size())), y, pad, kPadColour);
+  }
 }
 
 void DrawRows() {
@@ -80,19 +123,111 @@ void DrawRows() {
       if (method >= 0 && method < kShotChangeMethods) DrawText(kValueX, y, kMethodNames[method], 0);
     } else if (row < kConfigSaveRow) {
       DrawText(kValueX, y, FormatDecimal(ButtonOfRow(row) + 1) + "ボタン", 0);
+      DrawKeyCell(row, y, configKeys.keyColumn == 1 && innerCursor.row == row);
     }
   }
 }
 
-// Rows 3-11: the highest button held this frame becomes the action's button.
+bool IsButtonRow(int row) {
+  return row >= kConfigFirstButtonRow && row < kConfigFirstButtonRow + kActionCount;
+}
+
+int ActionOfRow(int row) { return row - kConfigFirstButtonRow; }
+
+// The message box takes the window's cells for its own; the window gets them back after it.
+void SayKeyNeeded() {
+  ShowMessage(kKeyNeededMessage);
+  if (title.slotMenuState == kSlotMenuChoosing) LoadConfigWindowCells();
+}
+
+// Rows 3-11: the highest button held this frame becomes the action's button. Decide and
+// Cancel never move to a button without a key.
 void AssignHeldButton(int row) {
   int held = -1;
   for (int n = 0; n < kButtonCount; ++n) {
     if ((padBits & PadButtonBit(n)) != 0) held = n;
   }
+  if (configKeys.refusedButton >= 0 && held != configKeys.refusedButton) configKeys.refusedButton = -1;
   if (held < 0 || ButtonOfRow(row) == held) return;
+  const int action = ActionOfRow(row);
+  const bool needsKey = action == 0 || action == 1;  // Decide, Cancel
+  if (needsKey && GetButtonKeys(held, nullptr, 0) == 0) {
+    if (configKeys.refusedButton == held) return;
+    configKeys.refusedButton = held;
+    SayKeyNeeded();
+    return;
+  }
   ButtonOfRow(row) = held;
   PlaySoundEffect(se_ok);
+}
+
+// The key pressed becomes the row's button's only key and leaves the other buttons it was on,
+// unless that would leave the button of Decide or Cancel without a key.
+void SetRowKey(int row, int key) {
+  const int button = ButtonOfRow(row);
+  std::array<std::array<int, kMaxKeysPerButton>, kButtonCount> keys{};
+  std::array<int, kButtonCount> counts{};
+  std::array<bool, kButtonCount> changed{};
+  for (int n = 0; n < kButtonCount; ++n) {
+    std::array<int, kMaxKeysPerButton> had{};
+    const int count = std::min(GetButtonKeys(n, had.data(), kMaxKeysPerButton), kMaxKeysPerButton);
+    if (n == button) {
+      keys[n][0] = key;
+      counts[n] = 1;
+      changed[n] = count != 1 || had[0] != key;
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (had[i] == key) {
+        changed[n] = true;
+      } else {
+        keys[n][counts[n]++] = had[i];
+      }
+    }
+  }
+  for (const int needed : {keyConfig.decide, keyConfig.cancel}) {
+    if (needed >= 0 && needed < kButtonCount && counts[needed] == 0) {
+      SayKeyNeeded();
+      return;
+    }
+  }
+  bool any = false;
+  for (int n = 0; n < kButtonCount; ++n) {
+    if (!changed[n]) continue;
+    SetButtonKeys(n, keys[n].data(), counts[n]);
+    settings.keysEdited |= 1 << n;
+    any = true;
+  }
+  if (any) PlaySoundEffect(se_ok);
+}
+
+// Waiting for a key: the first key pressed is taken; Left or Right gives up.
+void WaitForKey(int row, int newDirections) {
+  const int key = TakePressedKey();
+  if ((newDirections & (kPadLeft | kPadRight)) != 0) {
+    configKeys.waitingForKey = 0;
+    return;
+  }
+  if (key == kNoKey) return;
+  configKeys.waitingForKey = 0;
+  SetRowKey(row, key);
+}
+
+// Right on an action's row moves to its keys, Left back; Decide there starts waiting for a key.
+// Returns true when the key column took the frame's input instead of the row.
+bool ActOnKeyColumn(int row, int newDirections) {
+  if (!IsButtonRow(row)) {
+    configKeys.keyColumn = 0;
+    return false;
+  }
+  if ((newDirections & kPadRight) != 0) configKeys.keyColumn = 1;
+  if ((newDirections & kPadLeft) != 0) configKeys.keyColumn = 0;
+  if (configKeys.keyColumn == 0) return false;
+  if (actionFlags.decide == 1) {
+    TakePressedKey();  // the key that was Decide is no answer
+    configKeys.waitingForKey = 1;
+  }
+  return true;
 }
 
 void SetVolume(int volume) {
@@ -141,6 +276,9 @@ void ActOnRow(int row) {
 }
 
 void EditingStep() {
+  const int directions = padBits & kDirectionBits;
+  const int newDirections = directions & ~configKeys.lastDirections;
+  configKeys.lastDirections = directions;
   DrawWindowCellsAt(kWindowX, kWindowY);
   DrawRows();
   DrawMenuCursor(innerCursor);
@@ -148,10 +286,17 @@ void EditingStep() {
     AdvanceCursorGlide(innerCursor, kConfigCursor);
     return;
   }
+  // While a key is awaited every key is an answer, so nothing else reads the input.
+  if (configKeys.waitingForKey == 1) {
+    WaitForKey(innerCursor.row, newDirections);
+    return;
+  }
   // Up and Down are read after the row's action on every row, 設定保存 included: a glide started
   // as the window begins to close is forgotten when it next opens.
-  ActOnRow(innerCursor.row);
+  if (!ActOnKeyColumn(innerCursor.row, newDirections)) ActOnRow(innerCursor.row);
+  if (configKeys.waitingForKey == 1) return;
   MoveCursorByInput(innerCursor, kConfigCursor);
+  if (innerCursor.moving == 1) configKeys.keyColumn = 0;
 }
 
 void ClosingStep() {
@@ -168,6 +313,8 @@ void ClosingStep() {
 }
 
 }  // namespace
+
+void ResetConfigKeyState() { configKeys = ConfigKeyState{}; }
 
 int VolumeStepUp(int volume) {
   const int v = volume >= 5 && volume <= 94 ? volume + 5 : volume + 1;

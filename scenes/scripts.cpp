@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "shell/key_text.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
 #include "world/tile_map.h"
@@ -63,15 +64,23 @@ class ScriptFileReader {
     int c = NextByte();
     if (c < 0) return false;
     bool ended = false;  // a zero byte was seen: the rest of the line is not kept
+    bool cut = false;    // bytes were left off for want of room
     for (; c >= 0 && c != '\n'; c = NextByte()) {
       if (c == '\r') {
         if (PeekByte() == '\n') NextByte();
         break;
       }
       if (c == 0) ended = true;
-      if (!ended && line->size() < kScriptLineBuffer - 1) line->push_back(static_cast<char>(c));
+      if (ended) continue;
+      if (line->size() < kScriptLineBuffer - 1) {
+        line->push_back(static_cast<char>(c));
+      } else {
+        cut = true;
+      }
     }
     TrimToWholeCharacters(line);
+    // A key token cut in two would show as text: it goes whole.
+    if (cut) line->resize(UnclosedTokenStart(*line));
     return true;
   }
 
@@ -251,6 +260,8 @@ void ShowScriptFile(int kind, int argument) {
   std::array<TextBuffer, kScriptMaxLines> lines;
   int n = 0;
   if (!ReadScriptLines(GamePath(name), kScriptMaxLines, lines.data(), &n)) return;
+  // Signs name the keys as the player has set them, measured and centred as shown.
+  for (int j = 0; j < n; ++j) lines[j] = ExpandKeyTokens(lines[j], kScriptLineBuffer - 1);
   scriptView.file = name;
   for (int j = 0; j < kScriptMaxLines; ++j) scriptView.lines[j] = j < n ? lines[j] : TextBuffer();
   scriptView.lineCount = n;

@@ -28,13 +28,14 @@ TextBuffer MoveFileName();
 TextBuffer BossFileName(int bossNumber);
 
 // Up to `maxLines` lines of the text file at `path` into lines[0 ... *count - 1]: each cut to
-// 255 bytes on a Shift-JIS character boundary, a zero byte ending its text. false when the file
-// cannot be opened.
+// 255 bytes on a Shift-JIS character boundary (and before a key token the cut would split), a
+// zero byte ending its text. false when the file cannot be opened.
 bool ReadScriptLines(const TextBuffer& path, int maxLines, TextBuffer* lines, int* count);
 
 // Kind 0 (the argument is ignored) or kind 1 (the argument is the boss number): reads up to six
-// lines of the file and shows them centred in the script window until Decide or Cancel. A file
-// that cannot be opened shows nothing.
+// lines of the file, names the keys of their tokens ("{Jump}", shell/key_text.h) and shows them
+// centred in the script window until Decide or Cancel. A file that cannot be opened shows
+// nothing.
 void ShowScriptFile(int kind, int argument);
 // Kind 2: the text centred at y 230 in the message window until Decide or Cancel.
 void ShowScriptFile(int kind, const TextBuffer& text);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -143,6 +144,35 @@ TEST_F(TutorialRun, FromANewGameThroughTheTutorialToTheSurfaceHomeSaveAndContinu
   EXPECT_EQ(saved.keys, progress.keys);
   EXPECT_EQ(saved.coins, progress.coins);
   EXPECT_GT(saved.coins, 0);
+}
+
+// The tutorial's first signs with the keys remapped in config.ini: each names the key its action
+// is on now, not the default one. The run presses buttons, so the keys change nothing else.
+TEST_F(TutorialRun, SignsNameTheKeysAsConfigIniSetsThem) {
+  fs::create_directories(root_ / "save");
+  std::ofstream(root_ / "save/config.ini", std::ios::binary)
+      << "[Config]\r\n決定=0\r\nキャンセル=1\r\nジャンプ=0\r\nショット=1\r\n"
+         "[Keyboard]\r\nButton0=K,Z\r\n";
+  const fs::path script = fs::path(ENGINE_SOURCE_DIR) / "tests/content_maps/tutorial_run.txt";
+  // Up to the third sign, read and closed; then the window closes.
+  std::string head;
+  std::istringstream all(ReadAll(script));
+  for (std::string line; std::getline(all, line) && line.find("# sign 26-43") == std::string::npos;) {
+    head += line + "\n";
+  }
+  head += "1 CLOSE\n";
+  std::vector<platform::InputLine> lines;
+  std::string error;
+  ASSERT_TRUE(platform::ParseInputScript(head, &lines, &error)) << error;
+  platform::SetScriptedInput(std::move(lines));
+  // Sign file -> its first line as shown, Shift-JIS like the literals it is compared with.
+  std::map<std::string, std::string> firstLines;
+  platform::SetInputReadHook([&firstLines](long) {
+    if (!scriptView.file.empty()) firstLines[scriptView.file] = scriptView.lines[0];
+  });
+  RunGame();
+  EXPECT_EQ(firstLines["\\text\\[MSG] Practice_1-1_10-43.txt"], "K キーでジャンプします。");
+  EXPECT_EQ(firstLines["\\text\\[MSG] Practice_1-1_20-43.txt"], "K キーを長く押すほど高く跳べます。");
 }
 
 }  // namespace

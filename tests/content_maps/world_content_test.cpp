@@ -26,6 +26,8 @@
 #include "savegame/new_game.h"
 #include "scenes/ending.h"
 #include "scenes/title.h"
+#include "shell/input.h"
+#include "shell/key_text.h"
 #include "shell/shell_state.h"
 #include "tools/mapc/alt_world.h"
 #include "tools/mapc/map_text.h"
@@ -47,6 +49,18 @@ constexpr const char* kGroundMap = "Home_1-1";
 constexpr int kIconMessage = 1, kIconShop = 2, kIconReturn = 4, kIconMove = 6, kIconHome = 7,
               kIconLocked = 8;
 constexpr int kScriptWindowLineBytes = 56;  // 28 full-width characters fit the script window
+
+// A sign's key token ("{Jump}") as wide as the longest key name it can become; "" when the
+// line holds a brace that is no token, which a typo such as "{jump}" would leave on the sign.
+std::string AtWidestKeys(std::string line) {
+  for (const char* name : kActionNames) {
+    const std::string token = std::string("{") + name + "}";
+    for (size_t at = line.find(token); at != std::string::npos; at = line.find(token, at)) {
+      line.replace(at, token.size(), std::string(kLongestKeyNameBytes, 'W'));
+    }
+  }
+  return line.find_first_of("{}") == std::string::npos ? line : "";
+}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -543,7 +557,10 @@ TEST_P(WorldContent, ScriptLinesFitTheirWindows) {
   for (const ScriptFile& script : scripts_) {
     if (script.kind != ScriptKind::kMessage && script.kind != ScriptKind::kBoss) continue;
     for (const std::string& line : script.lines) {
-      EXPECT_LE(platform::Utf8ToSjis(line).size(), static_cast<size_t>(kScriptWindowLineBytes))
+      const std::string widest = AtWidestKeys(line);
+      EXPECT_TRUE(!widest.empty() || line.empty())
+          << script.fileName << ": \"" << line << "\" has a brace that is no key token";
+      EXPECT_LE(platform::Utf8ToSjis(widest).size(), static_cast<size_t>(kScriptWindowLineBytes))
           << script.fileName << ": \"" << line << "\" is wider than the script window";
     }
   }

@@ -310,6 +310,7 @@ class DummyWindow : public testing::Test {
   }
   void TearDown() override {
     PlatformEnd();
+    ResetButtonKeys();
     platform::UseHeadlessBackend(true);
     platform::SetStartDirectory("");
   }
@@ -333,6 +334,33 @@ TEST_F(DummyWindow, KeyTapsBetweenReadsAreSeenOnce) {
     EXPECT_EQ(ReadPadState(kPadKeyAndPad1), c.bits) << c.key;
     EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0) << c.key << " stayed down";
   }
+}
+
+// The keys of config.ini reach the buttons through the window's own events, and the prompt of
+// the configuration window sees the key itself.
+TEST_F(DummyWindow, RemappedKeysPressTheirButtons) {
+  const int keys[] = {KeyFromName("K"), KeyFromName("Left Shift")};
+  SetButtonKeys(0, keys, 2);
+  const int enter = KeyFromName("Return");
+  SetButtonKeys(3, &enter, 1);
+  TakePressedKey();
+  struct Case {
+    const char* key;
+    int bits;
+  };
+  const Case cases[] = {{"K", kButton0},      {"Left Shift", kButton0}, {"Z", 0},
+                        {"Return", (0x10 << 3) | kButton9}};
+  for (const Case& c : cases) {
+    Tap(c.key);
+    EXPECT_EQ(ReadPadState(kPadKeyAndPad1), c.bits) << c.key;
+    EXPECT_EQ(TakePressedKey(), KeyFromName(c.key)) << c.key;
+  }
+  Tap("Return", true);  // Alt+Enter stays the full-screen key, whatever button Enter is on
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+  EXPECT_EQ(TakePressedKey(), kNoKey);
+  Tap("F12");
+  EXPECT_EQ(TakePressedKey(), kNoKey) << "F12 is no button's key";
+  ResetButtonKeys();
 }
 
 TEST_F(DummyWindow, AltEnterAndF11ToggleFullScreenAndAltEnterIsNoButton) {
@@ -455,6 +483,7 @@ class ControllerMappings : public testing::Test {
   }
   void TearDown() override {
     PlatformEnd();
+    ResetButtonKeys();
     platform::UseHeadlessBackend(true);
     platform::SetStartDirectory("");
   }

@@ -80,6 +80,13 @@ class ConfigTest : public SceneTest {
     }
     ASSERT_EQ(innerCursor.moving, 0);
   }
+  static void Up(int rows) {
+    for (int i = 0; i < rows; ++i) {
+      Frame(kPadUp);
+      Frames(8);
+    }
+    ASSERT_EQ(innerCursor.moving, 0);
+  }
   static void Press(int bits) {
     Frame(bits);
     Frame();
@@ -232,6 +239,127 @@ TEST_F(ConfigTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheButtons) {
     EXPECT_EQ(keyConfig.*kKeyConfigFields[i], before.*kKeyConfigFields[i]) << kActionNames[i];
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "save" / "config.ini"));
+}
+
+// ---- the key column ------------------------------------------------------------------------------
+
+class ConfigKeysTest : public ConfigTest {
+ protected:
+  static std::string Keys(int button) {
+    int keys[kMaxKeysPerButton] = {};
+    const int count = GetButtonKeys(button, keys, kMaxKeysPerButton);
+    std::string names;
+    for (int i = 0; i < count; ++i) names += std::string(i > 0 ? "," : "") + KeyName(keys[i]);
+    return names;
+  }
+  // A key tapped before the next frame, as a window would deliver it.
+  static void Tap(const char* key) {
+    ASSERT_TRUE(platform::QueueKeyEvent(key, true, false));
+    ASSERT_TRUE(platform::QueueKeyEvent(key, false, false));
+  }
+  // One scene frame that opens the message box: it runs until Decide closes the box.
+  static void FrameThroughMessage(int bits = 0) {
+    platform::InputLine none;
+    none.count = 20;
+    platform::InputLine decide;
+    decide.count = 1;
+    decide.frame.padBits = kDecide;
+    platform::InputLine first;
+    first.count = 1;
+    first.frame.padBits = bits;
+    platform::SetScriptedInput({first, none, decide, none, none});
+    RunSceneFrame();
+  }
+  // Right to the key column of the cursor's row, then Decide: the window waits for a key.
+  static void AskForKey() {
+    Press(kPadRight);
+    ASSERT_EQ(configKeys.keyColumn, 1);
+    Press(kDecide);
+    ASSERT_EQ(configKeys.waitingForKey, 1);
+  }
+};
+
+TEST_F(ConfigKeysTest, RightDecideAndAKeyGiveTheRowsButtonThatKey) {
+  OpenConfig();
+  Down(6);  // "ショット", button 1
+  const int oks = CountPlayed("se_ok.wav");
+  AskForKey();
+  Frames(5);
+  EXPECT_EQ(configKeys.waitingForKey, 1) << "no key yet";
+  EXPECT_EQ(keyConfig.shot, 1) << "Decide assigned no button in the key column";
+  Tap("Left Shift");
+  Frame();
+  EXPECT_EQ(configKeys.waitingForKey, 0);
+  EXPECT_EQ(Keys(1), "Left Shift");
+  EXPECT_EQ(CountPlayed("se_ok.wav") - oks, 1);
+  // A key already on another button moves: Space leaves button 8.
+  AskForKey();
+  Tap("Space");
+  Frame();
+  EXPECT_EQ(Keys(1), "Space");
+  EXPECT_EQ(Keys(8), "");
+  EXPECT_EQ(settings.keysEdited, (1 << 1) | (1 << 8));
+  // Left while waiting gives up; Up leaves the key column.
+  AskForKey();
+  Press(kPadLeft);
+  EXPECT_EQ(configKeys.waitingForKey, 0);
+  Tap("K");
+  Frame();
+  EXPECT_EQ(Keys(1), "Space");
+  Press(kPadRight);
+  Frame(kPadUp);
+  Frames(8);
+  EXPECT_EQ(configKeys.keyColumn, 0);
+  EXPECT_EQ(innerCursor.row, 5);
+  // Right on the rows of the game's own settings does nothing.
+  Up(4);
+  Press(kPadRight);
+  EXPECT_EQ(configKeys.keyColumn, 0);
+  Press(kDecide);
+  EXPECT_EQ(settings.musicVolume, 85);
+
+  // Saved: only the changed buttons get [Keyboard] lines, and they read back.
+  Down(kConfigSaveRow - 1);
+  Press(kDecide);
+  Frames(16);
+  const TextBuffer path = GamePath("\\save\\config.ini");
+  char raw[64] = {};
+  GetPrivateProfileStringA("Keyboard", "Button1", "?", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "Space");
+  GetPrivateProfileStringA("Keyboard", "Button8", "?", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "");
+  GetPrivateProfileStringA("Keyboard", "Button0", "?", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "?");
+  ResetButtonKeys();
+  ReadConfigFile();
+  EXPECT_EQ(Keys(1), "Space");
+  EXPECT_EQ(Keys(8), "");
+}
+
+// Decide and Cancel always keep a key: taking the only key of their button, or moving them to a
+// button without one, is refused with a message, and nothing changes.
+TEST_F(ConfigKeysTest, DecideAndCancelAreNeverLeftWithoutAKey) {
+  OpenConfig();
+  Down(7);  // "ショットチェンジ", button 2
+  AskForKey();
+  Tap("X");  // the only key of button 1, Cancel's
+  FrameThroughMessage();
+  EXPECT_EQ(windowState.lastMessage, kKeyNeededMessage);
+  EXPECT_EQ(Keys(1), "X");
+  EXPECT_EQ(Keys(2), "C");
+  EXPECT_EQ(settings.keysEdited, 0);
+  EXPECT_NE(windowState.windowFrame, -1) << "the window has its picture back";
+  EXPECT_EQ(title.slotMenuState, kSlotMenuChoosing);
+
+  SetButtonKeys(7, nullptr, 0);
+  windowState.lastMessage.clear();
+  Up(4);  // "決定"
+  FrameThroughMessage(kPadButton0 << 7);
+  EXPECT_EQ(windowState.lastMessage, kKeyNeededMessage);
+  EXPECT_EQ(keyConfig.decide, 0);
+  Down(2);  // "ジャンプ" may go there
+  Press(kPadButton0 << 7);
+  EXPECT_EQ(keyConfig.jump, 7);
 }
 
 // From start-up: 設定, the volume twice up and Jump on button 7, 設定保存, a new game, and in play

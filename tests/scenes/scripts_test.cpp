@@ -1,5 +1,5 @@
 // Text scripts and map moves: the file names from the player's tile, the script window's
-// centring, lines cut on character boundaries, every field event from a small map, the locked
+// centring, lines cut on character boundaries, the key tokens of signs, every field event from a small map, the locked
 // door, moves that cannot happen, the return to the ground and the ending entrance.
 #include <algorithm>
 #include <string>
@@ -132,6 +132,41 @@ TEST_F(FieldTest, ScriptFilesOfAnyShapeReadSafely) {
     ASSERT_EQ(scriptView.lineCount, static_cast<int>(c.lines.size()));
     for (size_t j = 0; j < c.lines.size(); ++j) EXPECT_EQ(scriptView.lines[j], c.lines[j]) << j;
   }
+}
+
+// Tokens name the first key of the button their action is on, as shown; a token is replaced
+// whole or, where the line has no room left for its key, left off whole.
+TEST_F(FieldTest, SignTokensNameTheKeysAndAreNeverCutInHalf) {
+  const std::string a245(245, 'a');
+  const std::string a250(250, 'a');
+  const int keypadEnter = KeyFromName("Keypad Enter");
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string shown;
+    const int* jumpKey;  // button 0's key for the case; nullptr: none at all
+  } cases[] = {
+      {"every action", "{Decide}{Cancel}{Jump}{Shot}{ShotChange}{MagicSword}{Dash}{HoldDown}{Status}",
+       "ZXZXCASDQ", nullptr},
+      {"not tokens", "{Nope} {jump} {Jump {} }{", "{Nope} {jump} {Jump {} }{", nullptr},
+      // 0x83 0x7B is ボ: its second byte is '{', which starts no token.
+      {"a brace inside a character", "\x83{Jump}", "\x83{Jump}", nullptr},
+      {"a key on the remapped button", "{Jump} keys", "Keypad Enter keys", &keypadEnter},
+      {"a button without a key", "{Decide}", "1ボタン", &kNoKey},
+      {"a cut line loses the token whole", a250 + "{Jump}", a250, nullptr},
+      {"a key that does not fit is left off", a245 + "{Jump}!", a245, &keypadEnter},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetButtonKeys();
+    if (c.jumpKey != nullptr) SetButtonKeys(0, c.jumpKey, *c.jumpKey == kNoKey ? 0 : 1);
+    WriteText("[BOSS] 04.txt", c.bytes + "\n");
+    Script("20 -\n1 B0");
+    ShowScriptFile(kScriptBossFile, 4);
+    ASSERT_EQ(scriptView.lineCount, 1);
+    EXPECT_EQ(scriptView.lines[0], c.shown);
+  }
+  ResetButtonKeys();
 }
 
 TEST_F(FieldTest, AMissingFileShowsNothingAndPlaysNothing) {

@@ -1,11 +1,13 @@
 // config.ini and debug.ini: defaults with and without the file, odd values, the write-back that
 // keeps foreign content, the debug start values and the refusal of unsafe map names.
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "items/progress.h"
 #include "platform/kit.h"
+#include "platform/runner.h"
 #include "player/player_state.h"
 #include "savegame/new_game.h"
 #include "shell/assets.h"
@@ -231,6 +233,136 @@ TEST_F(ConfigFile, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
   WriteFileBytes(dir_, "save", "a file where the folder should be");
   EXPECT_EQ(WriteConfigFile(), 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "save"));
+}
+
+// ---- [Keyboard] ----------------------------------------------------------------------------------
+
+std::vector<std::string> KeysOf(int button) {
+  int keys[kMaxKeysPerButton] = {};
+  const int count = GetButtonKeys(button, keys, kMaxKeysPerButton);
+  std::vector<std::string> names;
+  for (int i = 0; i < count && i < kMaxKeysPerButton; ++i) names.push_back(KeyName(keys[i]));
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+struct KeyboardCase {
+  const char* name;
+  std::string lines;                  // of the [Keyboard] section; none at all when empty
+  std::map<int, Names> keys;          // buttons that differ from Z X C A S D Q W Space Return
+  std::vector<std::string> reported;  // in the one line said on standard error, in order
+};
+
+// Each file also sets Decide 0, Cancel 1 and the volume, and its [Keyboard] section ends with a
+// good line and is followed by another section: whatever a bad line holds, those still read.
+TEST_F(ConfigFile, KeyboardLinesGiveButtonsTheirKeys) {
+  const std::string tenThousand = "Space," + [] {
+    std::string names;
+    for (int i = 0; i < 10000; ++i) names += "Nope" + std::to_string(i) + ",";
+    return names;
+  }() + "X";
+  const KeyboardCase cases[] = {
+      {"no section", "", {}, {}},
+      {"several keys, any case, blanks", "Button0 = z , space\r\nbutton3=left shift,A\r\n",
+       {{0, {"Z", "Space"}}, {3, {"Left Shift", "A"}}}, {}},
+      {"unknown names ignored, each said once", "Button2=Foo,C,Foo,Bar\r\n", {{2, {"C"}}},
+       {"Button2", "unknown key names ignored: Foo, Bar"}},
+      {"only unknown names keep the default", "Button4=Nothing\r\n", {},
+       {"Button4", "Nothing", "the default S kept"}},
+      {"an empty line leaves the button without a key", "Button7=\r\n", {{7, {}}}, {}},
+      {"the arrows, Esc, F11 and F12 keep their jobs", "Button5=Up,Escape,F11,F12,D\r\n",
+       {{5, {"D"}}}, {"Button5", "own jobs", "Up, Escape, F11, F12"}},
+      {"a key on two buttons is on both", "Button6=Z\r\n", {{6, {"Z"}}}, {}},
+      {"at most eight keys", "Button1=A,B,C,D,E,F,G,H,I,J\r\n",
+       {{1, {"A", "B", "C", "D", "E", "F", "G", "H"}}}, {"Button1", "2 more ignored"}},
+      {"ten thousand names", "Button8=" + tenThousand + "\r\n", {{8, {"Space"}}},
+       {"Button8", "only its start was read", "Nope0, Nope1, Nope2, Nope3 and"}},
+      {"binary bytes", "Button3=\x01\xff\x81\x1b[31m,V\r\n", {{3, {"V"}}},
+       {"Button3", "unknown key names ignored"}},
+      {"Decide's button keeps a key", "Button0=\r\n", {}, {"Button0", "Decide", "keeps Z"}},
+      {"Cancel's button keeps a key", "Button1=\r\n", {}, {"Button1", "Cancel", "keeps X"}},
+  };
+  for (const KeyboardCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = "[Config]\r\n決定=0\r\nキャンセル=1\r\nBGMボリューム=33\r\n";
+    if (!c.lines.empty()) file += "[Keyboard]\r\n" + c.lines + "Button9=Keypad Enter\r\n";
+    file += "[Other]\r\nforeign=1\r\n";
+    WriteConfig(file);
+    SetButtonKeys(2, nullptr, 0);  // what the last case left must not survive
+    testing::internal::CaptureStderr();
+    ReadConfigFile();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    const Names defaults[kButtonCount] = {{"Z"}, {"X"}, {"C"}, {"A"}, {"S"},
+                                          {"D"}, {"Q"}, {"W"}, {"Space"}, {"Return"}};
+    for (int button = 0; button < kButtonCount; ++button) {
+      Names expected = defaults[button];
+      if (button == 9 && !c.lines.empty()) expected = {"Keypad Enter"};
+      if (c.keys.count(button)) expected = c.keys.at(button);
+      EXPECT_EQ(KeysOf(button), expected) << "button " << button;
+    }
+    EXPECT_EQ(settings.musicVolume, 33);
+    EXPECT_EQ(keyConfig.decide, 0);
+    EXPECT_EQ(keyConfig.cancel, 1);
+    if (c.reported.empty()) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      size_t at = 0;
+      for (const std::string& part : c.reported) {
+        at = said.find(part, at);
+        EXPECT_NE(at, std::string::npos) << "\"" << part << "\" not in: " << said;
+        if (at == std::string::npos) break;
+      }
+      EXPECT_EQ(said.find('\x1b'), std::string::npos) << "a control byte reached the terminal";
+      EXPECT_LT(said.size(), 400u);
+    }
+  }
+}
+
+TEST_F(ConfigFile, AKeyNamedOnTwoButtonsPressesBoth) {
+  WriteConfig("[Config]\r\n決定=0\r\n[Keyboard]\r\nButton0=Z\r\nButton6=z,Q\r\n");
+  ReadConfigFile();
+  ASSERT_TRUE(platform::QueueKeyEvent("Z", true, false));
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), PadButtonBit(0) | PadButtonBit(6));
+  ASSERT_TRUE(platform::QueueKeyEvent("Z", false, false));
+  ASSERT_TRUE(platform::QueueKeyEvent("Q", true, false));
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), PadButtonBit(6));
+  ASSERT_TRUE(platform::QueueKeyEvent("Q", false, false));
+  EXPECT_EQ(ReadPadState(kPadKeyAndPad1), 0);
+}
+
+// Only the lines of buttons the configuration window changed are written; everything else in
+// the section (names this build does not know, lines of its own) stays as the player wrote it.
+TEST_F(ConfigFile, WritingKeepsTheKeyboardLinesNobodyChanged) {
+  const std::string before =
+      "[Keyboard]\r\nButton0=Z,Future Key\r\nButton2=C\r\nnote=mine\r\n[Other]\r\nx=1\r\n";
+  WriteConfig(before);
+  ReadConfigFile();
+  ASSERT_EQ(WriteConfigKeys(), 1);
+  const TextBuffer path = GamePath("\\save\\config.ini");
+  char raw[256] = {};
+  GetPrivateProfileStringA("Keyboard", "Button0", "", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "Z,Future Key") << "an untouched line is not rewritten";
+
+  const int v = KeyFromName("V");
+  SetButtonKeys(2, &v, 1);
+  settings.keysEdited = 1 << 2;
+  ASSERT_EQ(WriteConfigKeys(), 1);
+  GetPrivateProfileStringA("Keyboard", "Button2", "", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "V");
+  GetPrivateProfileStringA("Keyboard", "Button0", "", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "Z,Future Key");
+  GetPrivateProfileStringA("Keyboard", "note", "", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "mine");
+  GetPrivateProfileStringA("Other", "x", "", raw, sizeof raw, path.c_str());
+  EXPECT_STREQ(raw, "1");
+
+  ResetSettings();
+  ReadConfigFile();
+  EXPECT_EQ(KeysOf(2), Names{"V"});
+  EXPECT_EQ(KeysOf(0), Names{"Z"});
 }
 
 // ---- debug.ini -----------------------------------------------------------------------------------
