@@ -3,7 +3,10 @@
 #include "platform/input_script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -90,13 +93,6 @@ bool ParseLine(const std::string& line, InputLine* out, std::string* why) {
   return true;
 }
 
-struct Recording {
-  bool active = false;
-  std::string path;
-  std::vector<InputLine> lines;
-};
-Recording recording;
-
 bool SameFrame(const InputFrame& a, const InputFrame& b) {
   return a.padBits == b.padBits && a.escape == b.escape && a.close == b.close;
 }
@@ -152,33 +148,248 @@ std::string FormatInputScript(const std::vector<InputLine>& lines) {
   return out;
 }
 
-void RecordInputTo(const std::string& nativePath) {
+// ---- reading a script file as the game goes ---------------------------------------------------
+
+namespace {
+
+// One line of a script file: the bytes up to '\n' (a '\r' before it dropped). Longer lines are
+// refused, so that a file without line ends cannot make the reader grow without end.
+enum class LineRead { kLine, kEnd, kTooLong, kError };
+
+LineRead ReadBoundedLine(std::FILE* file, std::string* line) {
+  line->clear();
+  int c = 0;
+  bool any = false;
+  while ((c = std::getc(file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line->size() >= kMaxScriptLineBytes) return LineRead::kTooLong;
+    line->push_back(static_cast<char>(c));
+  }
+  if (std::ferror(file)) return LineRead::kError;
+  if (!any) return LineRead::kEnd;
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return LineRead::kLine;
+}
+
+struct ScriptFile {
+  std::FILE* file = nullptr;
+  std::string path;
+  long lineNumber = 0;
+  std::function<void(std::string_view)> commentHook;
+};
+ScriptFile scriptFile;
+
+bool OpenScript(const std::string& path, std::FILE** file, std::string* error) {
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) {
+    *error = path + " is a folder, not an input script";
+    return false;
+  }
+  *file = std::fopen(path.c_str(), "rb");
+  if (*file == nullptr) {
+    *error = "cannot read the input script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Reads the next line of `file` as script text. False at the end; *error set on a bad line.
+bool NextScriptLine(std::FILE* file, long* lineNumber, InputLine* out, std::string* comment,
+                    std::string* error) {
+  std::string raw;
+  while (true) {
+    const LineRead read = ReadBoundedLine(file, &raw);
+    if (read == LineRead::kEnd) return false;
+    ++*lineNumber;
+    const std::string where = "line " + std::to_string(*lineNumber) + ": ";
+    if (read == LineRead::kTooLong) {
+      *error = where + "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
+      return false;
+    }
+    if (read == LineRead::kError) {
+      *error = where + "cannot be read: " + std::strerror(errno);
+      return false;
+    }
+    const size_t hash = raw.find('#');
+    const std::string line = Trim(std::string_view(raw).substr(0, hash));
+    if (line.empty()) {
+      if (hash != std::string::npos && comment != nullptr) {
+        *comment = raw.substr(hash);
+        return true;
+      }
+      continue;
+    }
+    std::string why;
+    *out = InputLine{};
+    if (!ParseLine(line, out, &why)) {
+      *error = where + why;
+      return false;
+    }
+    if (comment != nullptr) comment->clear();
+    return true;
+  }
+}
+
+}  // namespace
+
+bool CheckInputScriptFile(const std::string& path, std::string* error) {
+  std::FILE* file = nullptr;
+  if (!OpenScript(path, &file, error)) return false;
+  long lineNumber = 0;
+  InputLine line;
+  error->clear();
+  while (NextScriptLine(file, &lineNumber, &line, nullptr, error)) {}
+  std::fclose(file);
+  if (!error->empty()) *error = path + ": " + *error;
+  return error->empty();
+}
+
+bool SetScriptedInputFile(const std::string& path, std::string* error) {
+  CloseScriptedInputFile();
+  if (!CheckInputScriptFile(path, error)) return false;
+  if (!OpenScript(path, &scriptFile.file, error)) return false;
+  scriptFile.path = path;
+  scriptFile.lineNumber = 0;
+  return true;
+}
+
+void SetScriptCommentHook(std::function<void(std::string_view comment)> hook) {
+  scriptFile.commentHook = std::move(hook);
+}
+
+void CloseScriptedInputFile() {
+  if (scriptFile.file != nullptr) std::fclose(scriptFile.file);
+  scriptFile.file = nullptr;
+}
+
+bool ScriptedInputFromFile() { return scriptFile.file != nullptr; }
+
+bool NextScriptFileLine(InputLine* out) {
+  if (scriptFile.file == nullptr) return false;
+  std::string comment;
+  std::string error;
+  while (NextScriptLine(scriptFile.file, &scriptFile.lineNumber, out, &comment, &error)) {
+    if (comment.empty()) return true;
+    if (scriptFile.commentHook) scriptFile.commentHook(comment);
+  }
+  // Checked before the run began: an error now means the file changed under the game.
+  if (!error.empty()) std::fprintf(stderr, "%s: %s\n", scriptFile.path.c_str(), error.c_str());
+  CloseScriptedInputFile();
+  return false;
+}
+
+// ---- recording ----------------------------------------------------------------------------------
+
+namespace {
+
+// The recording is written as the game goes into PATH.part, the line of the run of frames being
+// held rewritten in place every frame, so that a crash or a kill keeps every frame played; the
+// finished file is renamed over PATH, so that a failed recording never costs an older one.
+struct Recording {
+  std::FILE* file = nullptr;
+  std::string path;
+  std::string partPath;
+  bool failed = false;
+  bool haveRun = false;
+  InputLine run;
+  long runOffset = 0;  // where the line of `run` starts in the file
+  std::function<std::string()> trailer;
+};
+Recording recording;
+
+void RecordingFails(const char* what) {
+  if (!recording.failed) {
+    std::fprintf(stderr, "the input recording %s: %s (%s)\n", recording.partPath.c_str(), what,
+                 std::strerror(errno));
+  }
+  recording.failed = true;
+}
+
+void WriteRecordingText(const std::string& text) {
+  if (recording.failed) return;
+  if (std::fwrite(text.data(), 1, text.size(), recording.file) != text.size() ||
+      std::fflush(recording.file) != 0) {
+    RecordingFails("cannot be written");
+  }
+}
+
+std::string RunLine(const InputLine& run) { return FormatInputScript({run}); }
+
+// Moves past the line of the run being held: what is written next starts a new line.
+void CloseRun() {
+  if (!recording.haveRun) return;
+  recording.runOffset += static_cast<long>(RunLine(recording.run).size());
+  recording.haveRun = false;
+}
+
+}  // namespace
+
+bool RecordInputTo(const std::string& nativePath, const std::string& header) {
+  if (recording.file != nullptr) std::fclose(recording.file);
   recording = Recording{};
-  recording.active = !nativePath.empty();
+  if (nativePath.empty()) return true;
   recording.path = nativePath;
+  recording.partPath = nativePath + ".part";
+  recording.file = std::fopen(recording.partPath.c_str(), "wb");
+  if (recording.file == nullptr) {
+    RecordingFails("cannot be created");
+    return false;
+  }
+  WriteRecordingText(header);
+  recording.runOffset = static_cast<long>(header.size());
+  return !recording.failed;
+}
+
+void SetRecordingTrailer(std::function<std::string()> trailer) {
+  recording.trailer = std::move(trailer);
+}
+
+void RecordInputNote(const std::string& line) {
+  if (recording.file == nullptr || recording.failed) return;
+  CloseRun();
+  if (std::fseek(recording.file, recording.runOffset, SEEK_SET) != 0) {
+    RecordingFails("cannot be written");
+    return;
+  }
+  WriteRecordingText(line + "\n");
+  recording.runOffset += static_cast<long>(line.size() + 1);
 }
 
 void RecordInputFrame(const InputFrame& frame) {
-  if (!recording.active) return;
+  if (recording.file == nullptr || recording.failed) return;
   InputFrame kept = frame;
   kept.padBits &= 0x3FFF;
-  if (!recording.lines.empty() && SameFrame(recording.lines.back().frame, kept)) {
-    ++recording.lines.back().count;
+  if (recording.haveRun && SameFrame(recording.run.frame, kept)) {
+    ++recording.run.count;
   } else {
-    recording.lines.push_back(InputLine{1, kept});
+    CloseRun();
+    recording.run = InputLine{1, kept};
+    recording.haveRun = true;
   }
+  if (std::fseek(recording.file, recording.runOffset, SEEK_SET) != 0) {
+    RecordingFails("cannot be written");
+    return;
+  }
+  WriteRecordingText(RunLine(recording.run));
 }
 
 bool FlushInputRecording() {
-  if (!recording.active) return true;
-  std::FILE* file = std::fopen(recording.path.c_str(), "wb");
-  if (!file) {
-    std::fprintf(stderr, "cannot write the input recording %s\n", recording.path.c_str());
-    return false;
+  if (recording.file == nullptr) return !recording.failed;
+  if (recording.trailer) RecordInputNote(recording.trailer());
+  CloseRun();
+  if (std::fclose(recording.file) != 0) RecordingFails("cannot be written");
+  recording.file = nullptr;
+  if (!recording.failed && std::rename(recording.partPath.c_str(), recording.path.c_str()) != 0) {
+    RecordingFails("cannot be renamed into place");
   }
-  const std::string text = FormatInputScript(recording.lines);
-  const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && ok;
+  if (recording.failed) {
+    std::fprintf(stderr, "the input recording %s was not written; what was played is in %s\n",
+                 recording.path.c_str(), recording.partPath.c_str());
+  }
+  return !recording.failed;
 }
+
+bool InputRecordingFailed() { return recording.failed; }
 
 }  // namespace platform

@@ -118,6 +118,45 @@ TEST_F(HeadlessRun, BadCommandLinesAndScriptsExitWithAMessage) {
   EXPECT_EQ(Run("--input " + (dir_ / "missing.txt").string()), 2);
   EXPECT_EQ(Run("--frames"), 2);
   EXPECT_EQ(Run("--root " + (dir_ / "nowhere").string() + " --frames 1"), 2);
+  // A folder is no script; a file without line ends is refused at its bound, not read whole.
+  EXPECT_EQ(Run("--input " + dir_.string() + " --frames 5"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("is a folder"), std::string::npos);
+  EXPECT_EQ(Run("--input /dev/zero --frames 5"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("longer than"), std::string::npos);
+  // A frame that cannot be written says so.
+  EXPECT_EQ(Run("--frames 5 --dump-frame " + (dir_ / "nowhere" / "f.png").string()), 1);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("cannot write the frame"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, ARecordingThatFailsSaysSoAndKeepsTheOlderOne) {
+  const fs::path target = dir_ / "rec.replay";
+  std::ofstream(target) << "older\n";
+  // The file being written cannot be made: a folder stands in its place.
+  fs::create_directories(dir_ / "rec.replay.part");
+  EXPECT_NE(Run("--input " + (dir_ / "input.txt").string() + " --frames 30 --record " + target.string()), 0);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("rec.replay.part"), std::string::npos);
+  EXPECT_EQ(ReadAll(target), "older\n");
+  // A full disk: every write fails.
+  fs::remove_all(dir_ / "rec.replay.part");
+  fs::create_symlink("/dev/full", dir_ / "rec.replay.part");
+  EXPECT_NE(Run("--input " + (dir_ / "input.txt").string() + " --frames 30 --record " + target.string()), 0);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("cannot be written"), std::string::npos);
+  EXPECT_EQ(ReadAll(target), "older\n");
+}
+
+TEST_F(HeadlessRun, AKilledRecordingKeepsTheFramesPlayed) {
+  const fs::path target = dir_ / "killed.replay";
+  const std::string command = "timeout -s KILL 3 " + std::string(ENGINE_BINARY_DIR) +
+                              "/engine --headless --root " + (dir_ / "root").string() +
+                              " --frames 100000000 --record " + target.string() + " 2>/dev/null";
+  std::system(command.c_str());
+  ASSERT_FALSE(fs::exists(target)) << "only a finished recording takes the name";
+  std::vector<platform::InputLine> lines;
+  std::string error;
+  ASSERT_TRUE(platform::ParseInputScript(ReadAll(dir_ / "killed.replay.part"), &lines, &error)) << error;
+  long frames = 0;
+  for (const platform::InputLine& line : lines) frames += line.count;
+  EXPECT_GT(frames, 0);
 }
 
 TEST_F(HeadlessRun, WindowCloseEndsTheGameByItself) {
