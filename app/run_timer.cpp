@@ -134,15 +134,18 @@ bool RunTimerEndingReached() { return timer.finished; }
 void DrawRunTimer(uint32_t* pixels) {
   const std::string lines[] = {"IGT " + FormatInGameTime(timer.frames),
                                "RTA " + RealTimeText(timer.realMs)};
+  // The bottom right corner: the top right holds the keys and coins.
   const int width = 15 * kAdvance + 8;
+  const int height = 2 * kLineHeight + 8;
   const int left = platform::kScreenWidth - width;
-  for (int y = 0; y < 2 * kLineHeight + 8; ++y) {
+  const int top = platform::kScreenHeight - height;
+  for (int y = top; y < platform::kScreenHeight; ++y) {
     for (int x = left; x < platform::kScreenWidth; ++x) {
       uint32_t& p = pixels[y * platform::kScreenWidth + x];
       p = (p >> 2 & 0x3F3F3F) | 0xFF000000;  // darkened, so that the digits read on any scene
     }
   }
-  for (int i = 0; i < 2; ++i) DrawText(pixels, left + 4, 5 + i * kLineHeight, lines[i]);
+  for (int i = 0; i < 2; ++i) DrawText(pixels, left + 4, top + 5 + i * kLineHeight, lines[i]);
 }
 
 bool ConfigAsksTimer() {

@@ -13,7 +13,7 @@ void ResetRunTimer(const std::string& splitsPathNative);
 void TickRunTimer();
 long RunTimerFrames();         // in-game frames so far
 bool RunTimerEndingReached();  // the score screen has opened
-// Writes "IGT h:mm:ss.cc" and "RTA h:mm:ss.cc" into the top right corner of a 640 x 480 frame.
+// Writes "IGT h:mm:ss.cc" and "RTA h:mm:ss.cc" into the bottom right corner of a 640 x 480 frame.
 void DrawRunTimer(uint32_t* pixels);
 // Timer=1 under [Config] in save/config.ini. Needs the start directory read.
 bool ConfigAsksTimer();

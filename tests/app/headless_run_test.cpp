@@ -128,6 +128,20 @@ TEST_F(HeadlessRun, BadCommandLinesAndScriptsExitWithAMessage) {
   EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("cannot write the frame"), std::string::npos);
 }
 
+TEST_F(HeadlessRun, TheTimerShowsOnTheFrameAndChangesNothingOfTheGame) {
+  for (const char* run : {"plain", "timer"}) {
+    const fs::path out = dir_ / run;
+    fs::create_directories(out);
+    ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --frames 60 --dump-state " +
+                  (out / "state.json").string() + " --dump-frame " + (out / "frame.png").string() +
+                  (std::string(run) == "timer" ? " --timer" : "")),
+              0)
+        << ReadAll(dir_ / "stdout.txt");
+  }
+  EXPECT_EQ(ReadAll(dir_ / "plain" / "state.json"), ReadAll(dir_ / "timer" / "state.json"));
+  EXPECT_NE(ReadAll(dir_ / "plain" / "frame.png"), ReadAll(dir_ / "timer" / "frame.png"));
+}
+
 TEST_F(HeadlessRun, ARecordingThatFailsSaysSoAndKeepsTheOlderOne) {
   const fs::path target = dir_ / "rec.replay";
   std::ofstream(target) << "older\n";
