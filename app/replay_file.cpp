@@ -504,24 +504,6 @@ bool ParseHeaderLine(std::string_view line, ReplayHeader* out, std::string* what
   return true;
 }
 
-enum class LineRead { kLine, kEnd, kTooLong, kError };
-
-LineRead ReadLine(std::FILE* file, std::string* line) {
-  line->clear();
-  int c = 0;
-  bool any = false;
-  while ((c = std::getc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line->size() >= platform::kMaxScriptLineBytes) return LineRead::kTooLong;
-    line->push_back(static_cast<char>(c));
-  }
-  if (std::ferror(file)) return LineRead::kError;
-  if (!any) return LineRead::kEnd;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return LineRead::kLine;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -529,18 +511,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 bool ReadReplayFile(const std::string& path, ReplayFile* out, std::string* error) {
-  std::error_code code;
-  if (fs::is_directory(path, code)) {
-    *error = path + " is a folder, not a replay";
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  std::unique_ptr<platform::BoundedLineReader> reader;
+  if (!platform::OpenBoundedLines(path, &reader, error)) return false;
   *out = ReplayFile{};
-  std::string line;
+  std::string_view line;
   long number = 0;
   bool inHeader = true;
   bool ended = false;
@@ -548,18 +522,16 @@ bool ReadReplayFile(const std::string& path, ReplayFile* out, std::string* error
   std::set<std::string> seen;  // the kinds of header line read
   auto fail = [&](const std::string& why) {
     *error = path + ": " + (number > 0 ? "line " + std::to_string(number) + ": " : "") + why;
-    std::fclose(file);
     return false;
   };
   while (true) {
-    const LineRead read = ReadLine(file, &line);
-    if (read == LineRead::kEnd) break;
+    const platform::LineRead read = reader->Next(&line);
+    if (read == platform::LineRead::kEnd) break;
     ++number;
-    if (read == LineRead::kTooLong) return fail("longer than the longest line a replay holds");
-    if (read == LineRead::kError) return fail(std::string("cannot be read: ") + std::strerror(errno));
+    if (read == platform::LineRead::kTooLong) return fail("longer than the longest line a replay holds");
+    if (read == platform::LineRead::kError) return fail(std::string("cannot be read: ") + std::strerror(errno));
     const size_t first = line.find_first_not_of(" \t");
-    const std::string_view text = first == std::string::npos ? std::string_view()
-                                                             : std::string_view(line).substr(first);
+    const std::string_view text = first == std::string_view::npos ? std::string_view() : line.substr(first);
     if (number == 1) {
       long format = 0;
       const std::vector<std::string_view> words = Words(text);
@@ -607,7 +579,6 @@ bool ReadReplayFile(const std::string& path, ReplayFile* out, std::string* error
       ended = true;
     }
   }
-  std::fclose(file);
   number = 0;
   const ReplayHeader& h = out->header;
   const bool complete = std::all_of(

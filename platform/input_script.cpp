@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -20,15 +21,17 @@ struct Token {
 };
 constexpr Token kDirectionTokens[] = {{"D", 0x1}, {"L", 0x2}, {"R", 0x4}, {"U", 0x8}};
 
-std::string Trim(std::string_view text) {
+// Parsing works on views of the line: a script of millions of lines is checked without an
+// allocation per line.
+std::string_view Trim(std::string_view text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
 
-bool ParseToken(const std::string& token, InputFrame* frame) {
+bool ParseToken(std::string_view token, InputFrame* frame) {
   for (const Token& t : kDirectionTokens) {
     if (token == t.name) {
       frame->padBits |= t.bits;
@@ -50,38 +53,38 @@ bool ParseToken(const std::string& token, InputFrame* frame) {
   return false;
 }
 
-bool ParseTokens(const std::string& text, InputFrame* frame, std::string* bad) {
+bool ParseTokens(std::string_view text, InputFrame* frame, std::string* bad) {
   if (text == "-") return true;
-  size_t start = 0;
   while (true) {
-    const size_t plus = text.find('+', start);
-    const std::string token =
-        text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    const size_t plus = text.find('+');
+    const std::string_view token = text.substr(0, plus);
     if (!ParseToken(token, frame)) {
-      *bad = token;
+      *bad = std::string(token);
       return false;
     }
-    if (plus == std::string::npos) return true;
-    start = plus + 1;
+    if (plus == std::string_view::npos) return true;
+    text.remove_prefix(plus + 1);
   }
 }
 
-bool ParseLine(const std::string& line, InputLine* out, std::string* why) {
+bool ParseLine(std::string_view line, InputLine* out, std::string* why) {
   size_t digitsEnd = 0;
+  long count = 0;
   while (digitsEnd < line.size() && std::isdigit(static_cast<unsigned char>(line[digitsEnd]))) {
+    if (digitsEnd < 11) count = count * 10 + (line[digitsEnd] - '0');
     ++digitsEnd;
   }
   if (digitsEnd == 0) {
     *why = "a line must start with a frame count";
     return false;
   }
-  if (digitsEnd > 10 || std::stol(line.substr(0, digitsEnd)) > kMaxLineCount) {
+  if (digitsEnd > 10 || count > kMaxLineCount) {
     *why = "frame count too large";
     return false;
   }
-  out->count = std::stol(line.substr(0, digitsEnd));
-  const std::string tokens = Trim(std::string_view(line).substr(digitsEnd));
-  if (tokens.empty() || tokens.find_first_of(" \t") != std::string::npos) {
+  out->count = count;
+  const std::string_view tokens = Trim(line.substr(digitsEnd));
+  if (tokens.empty() || tokens.find_first_of(" \t") != std::string_view::npos) {
     *why = "expected one group of tokens after the count, such as R+B0 or -";
     return false;
   }
@@ -110,7 +113,7 @@ bool ParseInputScript(std::string_view text, std::vector<InputLine>* lines, std:
     std::string_view raw = text.substr(start, end - start);
     const size_t hash = raw.find('#');
     if (hash != std::string_view::npos) raw = raw.substr(0, hash);
-    const std::string line = Trim(raw);
+    const std::string_view line = Trim(raw);
     if (!line.empty()) {
       InputLine parsed;
       std::string why;
@@ -150,72 +153,90 @@ std::string FormatInputScript(const std::vector<InputLine>& lines) {
 
 // ---- reading a script file as the game goes ---------------------------------------------------
 
-namespace {
+BoundedLineReader::BoundedLineReader(std::FILE* file) : file_(file), buffer_(size_t{1} << 16) {}
 
-// One line of a script file: the bytes up to '\n' (a '\r' before it dropped). Longer lines are
-// refused, so that a file without line ends cannot make the reader grow without end.
-enum class LineRead { kLine, kEnd, kTooLong, kError };
+BoundedLineReader::~BoundedLineReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
 
-LineRead ReadBoundedLine(std::FILE* file, std::string* line) {
-  line->clear();
-  int c = 0;
+// Blocks are read whole and split at '\n' (a '\r' before it dropped); a line is kept only up to
+// the bound, so that a file without line ends cannot make the reader grow without end.
+LineRead BoundedLineReader::Next(std::string_view* line) {
+  line_.clear();
   bool any = false;
-  while ((c = std::getc(file)) != EOF) {
+  while (true) {
+    if (begin_ == end_) {
+      if (std::ferror(file_)) return LineRead::kError;
+      if (std::feof(file_)) break;
+      end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+      begin_ = 0;
+      continue;
+    }
     any = true;
-    if (c == '\n') break;
-    if (line->size() >= kMaxScriptLineBytes) return LineRead::kTooLong;
-    line->push_back(static_cast<char>(c));
+    const char* start = buffer_.data() + begin_;
+    const void* newline = std::memchr(start, '\n', end_ - begin_);
+    const size_t take = newline ? static_cast<const char*>(newline) - start : end_ - begin_;
+    if (line_.size() + take > kMaxScriptLineBytes) return LineRead::kTooLong;
+    line_.append(start, take);
+    begin_ += take;
+    if (newline) {
+      ++begin_;
+      break;
+    }
   }
-  if (std::ferror(file)) return LineRead::kError;
   if (!any) return LineRead::kEnd;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
+  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  *line = line_;
   return LineRead::kLine;
 }
 
+bool OpenBoundedLines(const std::string& path, std::unique_ptr<BoundedLineReader>* reader,
+                      std::string* error) {
+  std::error_code code;
+  if (std::filesystem::is_directory(path, code)) {
+    *error = path + " is a folder, not a file of lines";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  *reader = std::make_unique<BoundedLineReader>(file);
+  return true;
+}
+
+namespace {
+
 struct ScriptFile {
-  std::FILE* file = nullptr;
+  std::unique_ptr<BoundedLineReader> reader;
   std::string path;
   long lineNumber = 0;
   std::function<void(std::string_view)> commentHook;
 };
 ScriptFile scriptFile;
 
-bool OpenScript(const std::string& path, std::FILE** file, std::string* error) {
-  std::error_code code;
-  if (std::filesystem::is_directory(path, code)) {
-    *error = path + " is a folder, not an input script";
-    return false;
-  }
-  *file = std::fopen(path.c_str(), "rb");
-  if (*file == nullptr) {
-    *error = "cannot read the input script " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-// Reads the next line of `file` as script text. False at the end; *error set on a bad line.
-bool NextScriptLine(std::FILE* file, long* lineNumber, InputLine* out, std::string* comment,
-                    std::string* error) {
-  std::string raw;
+// Reads the next line as script text. False at the end; *error set on a bad line. A line that
+// holds only a comment goes into *comment (from its '#') when comments are asked for.
+bool NextScriptLine(BoundedLineReader& reader, long* lineNumber, InputLine* out,
+                    std::string* comment, std::string* error) {
+  std::string_view raw;
   while (true) {
-    const LineRead read = ReadBoundedLine(file, &raw);
+    const LineRead read = reader.Next(&raw);
     if (read == LineRead::kEnd) return false;
     ++*lineNumber;
-    const std::string where = "line " + std::to_string(*lineNumber) + ": ";
-    if (read == LineRead::kTooLong) {
-      *error = where + "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
-      return false;
-    }
-    if (read == LineRead::kError) {
-      *error = where + "cannot be read: " + std::strerror(errno);
+    if (read != LineRead::kLine) {
+      *error = "line " + std::to_string(*lineNumber) + ": " +
+               (read == LineRead::kTooLong
+                    ? "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes"
+                    : std::string("cannot be read: ") + std::strerror(errno));
       return false;
     }
     const size_t hash = raw.find('#');
-    const std::string line = Trim(std::string_view(raw).substr(0, hash));
+    const std::string_view line = Trim(raw.substr(0, hash));
     if (line.empty()) {
-      if (hash != std::string::npos && comment != nullptr) {
-        *comment = raw.substr(hash);
+      if (hash != std::string_view::npos && comment != nullptr) {
+        *comment = std::string(raw.substr(hash));
         return true;
       }
       continue;
@@ -223,7 +244,7 @@ bool NextScriptLine(std::FILE* file, long* lineNumber, InputLine* out, std::stri
     std::string why;
     *out = InputLine{};
     if (!ParseLine(line, out, &why)) {
-      *error = where + why;
+      *error = "line " + std::to_string(*lineNumber) + ": " + why;
       return false;
     }
     if (comment != nullptr) comment->clear();
@@ -234,13 +255,12 @@ bool NextScriptLine(std::FILE* file, long* lineNumber, InputLine* out, std::stri
 }  // namespace
 
 bool CheckInputScriptFile(const std::string& path, std::string* error) {
-  std::FILE* file = nullptr;
-  if (!OpenScript(path, &file, error)) return false;
+  std::unique_ptr<BoundedLineReader> reader;
+  if (!OpenBoundedLines(path, &reader, error)) return false;
   long lineNumber = 0;
   InputLine line;
   error->clear();
-  while (NextScriptLine(file, &lineNumber, &line, nullptr, error)) {}
-  std::fclose(file);
+  while (NextScriptLine(*reader, &lineNumber, &line, nullptr, error)) {}
   if (!error->empty()) *error = path + ": " + *error;
   return error->empty();
 }
@@ -248,7 +268,7 @@ bool CheckInputScriptFile(const std::string& path, std::string* error) {
 bool SetScriptedInputFile(const std::string& path, std::string* error) {
   CloseScriptedInputFile();
   if (!CheckInputScriptFile(path, error)) return false;
-  if (!OpenScript(path, &scriptFile.file, error)) return false;
+  if (!OpenBoundedLines(path, &scriptFile.reader, error)) return false;
   scriptFile.path = path;
   scriptFile.lineNumber = 0;
   return true;
@@ -258,18 +278,15 @@ void SetScriptCommentHook(std::function<void(std::string_view comment)> hook) {
   scriptFile.commentHook = std::move(hook);
 }
 
-void CloseScriptedInputFile() {
-  if (scriptFile.file != nullptr) std::fclose(scriptFile.file);
-  scriptFile.file = nullptr;
-}
+void CloseScriptedInputFile() { scriptFile.reader.reset(); }
 
-bool ScriptedInputFromFile() { return scriptFile.file != nullptr; }
+bool ScriptedInputFromFile() { return scriptFile.reader != nullptr; }
 
 bool NextScriptFileLine(InputLine* out) {
-  if (scriptFile.file == nullptr) return false;
+  if (scriptFile.reader == nullptr) return false;
   std::string comment;
   std::string error;
-  while (NextScriptLine(scriptFile.file, &scriptFile.lineNumber, out, &comment, &error)) {
+  while (NextScriptLine(*scriptFile.reader, &scriptFile.lineNumber, out, &comment, &error)) {
     if (comment.empty()) return true;
     if (scriptFile.commentHook) scriptFile.commentHook(comment);
   }

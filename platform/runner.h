@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -137,6 +139,27 @@ const uint32_t* BackBufferPixels();
 
 // Script files are read as the game goes, a line at a time; a line longer than this is refused.
 constexpr size_t kMaxScriptLineBytes = size_t{256} << 10;
+enum class LineRead { kLine, kEnd, kTooLong, kError };
+// The lines of a file read in blocks, each at most kMaxScriptLineBytes; the reader owns the file.
+class BoundedLineReader {
+ public:
+  explicit BoundedLineReader(std::FILE* file);
+  ~BoundedLineReader();
+  BoundedLineReader(const BoundedLineReader&) = delete;
+  BoundedLineReader& operator=(const BoundedLineReader&) = delete;
+  // The next line without its '\n' (or '\r\n'), valid until the next call.
+  LineRead Next(std::string_view* line);
+
+ private:
+  std::FILE* file_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  std::string line_;
+};
+// False with the reason for a folder or a file that cannot be opened.
+bool OpenBoundedLines(const std::string& path, std::unique_ptr<BoundedLineReader>* reader,
+                      std::string* error);
 // Reads the whole file once to check every line, without keeping it. False with the path, the
 // line and the reason (also for a folder or a file that cannot be read).
 bool CheckInputScriptFile(const std::string& path, std::string* error);
