@@ -153,12 +153,10 @@ std::string FlagsJson() {
     }
   }
   json.EndArray();
-  for (const auto& [key, values] : {std::pair{"shopSoldOut", progress.shopSoldOut.data()}}) {
-    json.Key(key);
-    json.BeginArray();
-    for (int i = 0; i < kShopArticleCount; ++i) json.Int(values[i]);
-    json.EndArray();
-  }
+  json.Key("shopSoldOut");
+  json.BeginArray();
+  for (const int flag : progress.shopSoldOut) json.Int(flag);
+  json.EndArray();
   json.Key("areaVisited");
   json.BeginArray();
   for (const int flag : progress.areaVisited) json.Int(flag);
