@@ -199,11 +199,15 @@ int RunVerify(const RunnerOptions& options) {
     return 2;
   }
   std::string error;
+  std::error_code code;
+  if (!fs::is_regular_file(options.verify, code)) {
+    Unusable(options.verify + ": not a file (a replay is read twice: checked, then played)");
+    return 2;
+  }
   if (!ReadReplayFile(options.verify, &verification.replay, &error)) {
     Unusable(error);
     return 2;
   }
-  std::error_code code;
   std::string start = options.root.empty() ? fs::current_path(code).string()
                                            : fs::absolute(options.root, code).lexically_normal().string();
   bool installed = false;

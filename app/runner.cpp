@@ -73,6 +73,7 @@ void OnInputRead(long readNumber) {
   if (active.frames >= 0 && readNumber == active.frames + 1) {
     const bool ok = WriteFinalDumps();
     PlatformEnd();  // finishes the recording too
+    if (platform::ScriptedInputFailed()) std::exit(2);
     std::exit(ok && !platform::InputRecordingFailed() ? 0 : 1);
   }
   TickRunTimer();
@@ -247,5 +248,6 @@ int RunWithOptions(const RunnerOptions& options) {
   // The game ended by itself: the dumps show where it ended.
   if (!WriteFinalDumps()) return 1;
   if (!platform::FlushInputRecording()) return 1;
+  if (platform::ScriptedInputFailed()) return 2;
   return exitCode;
 }

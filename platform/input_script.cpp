@@ -212,6 +212,7 @@ struct ScriptFile {
   std::unique_ptr<BoundedLineReader> reader;
   std::string path;
   long lineNumber = 0;
+  bool failed = false;  // a bad line was met while playing
   std::function<void(std::string_view)> commentHook;
 };
 ScriptFile scriptFile;
@@ -267,12 +268,18 @@ bool CheckInputScriptFile(const std::string& path, std::string* error) {
 
 bool SetScriptedInputFile(const std::string& path, std::string* error) {
   CloseScriptedInputFile();
-  if (!CheckInputScriptFile(path, error)) return false;
+  scriptFile.failed = false;
+  // A file is checked whole before the game starts; a pipe can be read only once, so its lines
+  // are checked as they come, and a bad one ends the game (see ScriptedInputFailed).
+  std::error_code code;
+  if (std::filesystem::is_regular_file(path, code) && !CheckInputScriptFile(path, error)) return false;
   if (!OpenBoundedLines(path, &scriptFile.reader, error)) return false;
   scriptFile.path = path;
   scriptFile.lineNumber = 0;
   return true;
 }
+
+bool ScriptedInputFailed() { return scriptFile.failed; }
 
 void SetScriptCommentHook(std::function<void(std::string_view comment)> hook) {
   scriptFile.commentHook = std::move(hook);
@@ -290,8 +297,11 @@ bool NextScriptFileLine(InputLine* out) {
     if (comment.empty()) return true;
     if (scriptFile.commentHook) scriptFile.commentHook(comment);
   }
-  // Checked before the run began: an error now means the file changed under the game.
-  if (!error.empty()) std::fprintf(stderr, "%s: %s\n", scriptFile.path.c_str(), error.c_str());
+  // A pipe's bad line, or a file changed under the game: the run cannot go on as scripted.
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", scriptFile.path.c_str(), error.c_str());
+    scriptFile.failed = true;
+  }
   CloseScriptedInputFile();
   return false;
 }

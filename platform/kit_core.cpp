@@ -54,7 +54,10 @@ InputFrame NextScriptedFrame() {
   // A file's lines are taken one at a time into the one-line script.
   while (kit.scriptLine >= kit.script.size() && ScriptedInputFromFile()) {
     InputLine line;
-    if (!NextScriptFileLine(&line)) break;
+    if (!NextScriptFileLine(&line)) {
+      if (ScriptedInputFailed()) return InputFrame{0, false, true};
+      break;
+    }
     if (line.count == 0) continue;
     kit.script.assign(1, line);
     kit.scriptLine = 0;

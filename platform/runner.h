@@ -163,12 +163,16 @@ bool OpenBoundedLines(const std::string& path, std::unique_ptr<BoundedLineReader
 // Reads the whole file once to check every line, without keeping it. False with the path, the
 // line and the reason (also for a folder or a file that cannot be read).
 bool CheckInputScriptFile(const std::string& path, std::string* error);
-// Headless input from a file: checked first, then read as the frames are taken. Lines that hold
+// Headless input from a file: checked first (a pipe: as it is read), then read as the frames
+// are taken. Lines that hold
 // only a comment are given to the comment hook (the text from its '#') when the reader passes
 // them, which is at the read after the frames of the lines before them were taken.
 bool SetScriptedInputFile(const std::string& path, std::string* error);
 void SetScriptCommentHook(std::function<void(std::string_view comment)> hook);
 void CloseScriptedInputFile();
+// A line that could not be read or parsed was met while playing (only a pipe's lines are not
+// checked before): the window is closed for the game, which ends by itself.
+bool ScriptedInputFailed();
 
 // Writes every frame's input as a script as the game goes (also in a window): the header first,
 // then the runs of frames, into nativePath + ".part", renamed over nativePath when the kit ends.

@@ -46,6 +46,15 @@ class HeadlessRun : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // A named pipe that a background writer fills with the file, once.
+  std::string Pipe(const std::string& file) {
+    const fs::path pipe = dir_ / (file + ".pipe");
+    fs::remove(pipe);
+    EXPECT_EQ(std::system(("mkfifo " + pipe.string()).c_str()), 0);
+    EXPECT_EQ(std::system(("cat " + (dir_ / file).string() + " > " + pipe.string() + " &").c_str()), 0);
+    return pipe.string();
+  }
+
   fs::path dir_;
 };
 
@@ -100,6 +109,15 @@ TEST_F(HeadlessRun, StateAtReadKMatchesAStopAfterKMinusOneFrames) {
   EXPECT_EQ(ReadAll(dir_ / "every" / "000015.json"), ReadAll(dir_ / "stop14.json"));
 }
 
+TEST_F(HeadlessRun, AScriptFromAPipePlaysAsFromAFile) {
+  const std::string input = (dir_ / "input.txt").string();
+  ASSERT_EQ(Run("--input " + input + " --frames 50 --dump-state " + (dir_ / "s1.json").string()), 0);
+  ASSERT_EQ(Run("--input " + Pipe("input.txt") + " --frames 50 --dump-state " + (dir_ / "s2.json").string()),
+            0)
+      << ReadAll(dir_ / "stdout.txt");
+  EXPECT_EQ(ReadAll(dir_ / "s1.json"), ReadAll(dir_ / "s2.json"));
+}
+
 TEST_F(HeadlessRun, RecordedInputReplaysToTheSameState) {
   ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --frames 50 --record " +
                 (dir_ / "rec.txt").string() + " --dump-state " + (dir_ / "s1.json").string()),
@@ -123,6 +141,9 @@ TEST_F(HeadlessRun, BadCommandLinesAndScriptsExitWithAMessage) {
   EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("is a folder"), std::string::npos);
   EXPECT_EQ(Run("--input /dev/zero --frames 5"), 2);
   EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("longer than"), std::string::npos);
+  // A pipe's bad line is met while playing: the game ends there.
+  EXPECT_EQ(Run("--input " + Pipe("bad.txt") + " --frames 100"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("line 2"), std::string::npos);
   // A frame that cannot be written says so.
   EXPECT_EQ(Run("--frames 5 --dump-frame " + (dir_ / "nowhere" / "f.png").string()), 1);
   EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("cannot write the frame"), std::string::npos);
