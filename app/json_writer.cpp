@@ -47,6 +47,11 @@ void JsonWriter::Key(std::string_view utf8Key) {
   afterKey_ = true;
 }
 
+void JsonWriter::Bool(bool value) {
+  BeforeValue();
+  out_ += value ? "true" : "false";
+}
+
 void JsonWriter::Int(long long value) {
   BeforeValue();
   out_ += std::to_string(value);

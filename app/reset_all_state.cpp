@@ -2,6 +2,7 @@
 #include "app/reset_all_state.h"
 
 #include "enemies/enemy.h"
+#include "game/practice_start.h"
 #include "game/scene_loop.h"
 #include "items/hud.h"
 #include "items/progress.h"
@@ -45,4 +46,5 @@ void ResetAllState() {
   ResetEndingState();
   ResetShopState();
   ResetGameMenuState();
+  practiceStart = PracticeStart{};
 }

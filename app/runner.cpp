@@ -3,14 +3,20 @@
 // included): the dumps are written there and the process ends.
 #include "app/runner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/replay_file.h"
+#include "app/replay_verify.h"
+#include "app/run_timer.h"
 #include "app/state_dump.h"
+#include "game/practice_start.h"
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "game/game_main.h"
@@ -20,6 +26,7 @@
 namespace {
 
 RunnerOptions active;
+bool timerShown = false;
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -35,13 +42,26 @@ std::string NumberedPath(const std::string& dir, long number, const char* extens
   return (std::filesystem::path(dir) / name).string();
 }
 
+// A frame as a dump writes it: with the timer's corner when the timer is shown, as the window
+// shows it.
+bool WriteFrame(const std::string& path, const uint32_t* pixels) {
+  std::vector<uint32_t> shown;
+  if (timerShown) {
+    shown.assign(pixels, pixels + platform::kScreenWidth * platform::kScreenHeight);
+    DrawRunTimer(shown.data());
+    pixels = shown.data();
+  }
+  if (platform::WritePngFile(path, pixels, platform::kScreenWidth, platform::kScreenHeight)) {
+    return true;
+  }
+  std::fprintf(stderr, "cannot write the frame %s: %s\n", path.c_str(), std::strerror(errno));
+  return false;
+}
+
 bool WriteFinalDumps() {
   bool ok = true;
   if (!active.dumpState.empty()) ok &= WriteTextFile(active.dumpState, BuildStateDump());
-  if (!active.dumpFrame.empty()) {
-    ok &= platform::WritePngFile(active.dumpFrame, platform::LastPresentedFrame(),
-                                 platform::kScreenWidth, platform::kScreenHeight);
-  }
+  if (!active.dumpFrame.empty()) ok &= WriteFrame(active.dumpFrame, platform::LastPresentedFrame());
   return ok;
 }
 
@@ -49,35 +69,32 @@ void OnInputRead(long readNumber) {
   if (active.dumpStateEvery > 0 && readNumber % active.dumpStateEvery == 0) {
     WriteTextFile(NumberedPath(active.dumpStateEveryDir, readNumber, "json"), BuildStateDump());
   }
+  // The stop comes before the timer's tick: nothing of the frame that is not played counts.
   if (active.frames >= 0 && readNumber == active.frames + 1) {
     const bool ok = WriteFinalDumps();
-    PlatformEnd();
-    std::exit(ok ? 0 : 1);
+    PlatformEnd();  // finishes the recording too
+    if (platform::ScriptedInputFailed()) std::exit(2);
+    std::exit(ok && !platform::InputRecordingFailed() ? 0 : 1);
+  }
+  TickRunTimer();
+  if (!active.record.empty() && readNumber > 1 && (readNumber - 1) % kCheckpointFrames == 0) {
+    platform::RecordInputNote(FormatCheckpoint(Checkpoint{readNumber - 1, -1, HashGameState()}));
   }
 }
 
 void OnPresent(long presentNumber, const uint32_t* pixels) {
   if (active.dumpEvery > 0 && presentNumber % active.dumpEvery == 0) {
-    platform::WritePngFile(NumberedPath(active.dumpEveryDir, presentNumber, "png"), pixels,
-                           platform::kScreenWidth, platform::kScreenHeight);
+    WriteFrame(NumberedPath(active.dumpEveryDir, presentNumber, "png"), pixels);
   }
 }
 
 bool LoadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read the input script %s\n", path.c_str());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<platform::InputLine> lines;
   std::string error;
-  if (!platform::ParseInputScript(text.str(), &lines, &error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  platform::SetScriptedInput({});
+  if (!platform::SetScriptedInputFile(path, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
-  platform::SetScriptedInput(std::move(lines));
   return true;
 }
 
@@ -146,10 +163,47 @@ void ChooseGameFolders(const RunnerOptions& options) {
   if (!mine.empty()) std::fprintf(stderr, "saves and screenshots go to %s\n", mine.c_str());
 }
 
+// The practice start the command line asks for, checked before the game begins.
+bool ChooseStart(const RunnerOptions& options) {
+  std::string error;
+  if (!options.startMap.empty() &&
+      !ChoosePracticeAtCell(TextBuffer(platform::Utf8ToSjis(options.startMap)), options.startColumn,
+                            options.startRow, &error)) {
+    std::fprintf(stderr, "--start %s: %s\n", options.startMap.c_str(), error.c_str());
+    return false;
+  }
+  if (options.practiceBoss >= 0 && !ChoosePracticeAtBoss(options.practiceBoss, &error)) {
+    std::fprintf(stderr, "--practice-boss: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The start as a replay's header names it.
+std::string StartText(const RunnerOptions& options) {
+  if (!options.startMap.empty()) {
+    return "map " + options.startMap + " " + std::to_string(options.startColumn) + " " +
+           std::to_string(options.startRow);
+  }
+  if (options.practiceBoss >= 0) return "boss " + std::to_string(options.practiceBoss);
+  return "title";
+}
+
+bool StartRecording(const RunnerOptions& options, uint32_t seed) {
+  LoadSettingsAtStart();  // the header names the settings the game is about to read
+  const std::string header = FormatReplayHeader(CurrentReplayHeader(seed, StartText(options)));
+  if (!platform::RecordInputTo(options.record, header)) return false;
+  platform::SetRecordingTrailer([] {
+    return FormatReplayEnd(Checkpoint{platform::InputReadCount(), RunTimerFrames(), HashGameState()});
+  });
+  return true;
+}
+
 }  // namespace
 
 int RunWithOptions(const RunnerOptions& options) {
   active = options;
+  if (!options.verify.empty()) return RunVerify(options);
   if (!options.inputScript.empty() && !options.headless) {
     std::fprintf(stderr, "--input needs --headless\n");
     return 2;
@@ -176,8 +230,15 @@ int RunWithOptions(const RunnerOptions& options) {
     std::fprintf(stderr, "--integer-scale could not be kept in save/config.ini\n");
   }
   platform::SetWindowOptions(window);
-  SeedRandom(options.seedGiven ? options.seed : (options.headless ? 0 : SeedFromClock()));
-  platform::RecordInputTo(options.record);
+  const uint32_t seed = options.seedGiven ? options.seed : (options.headless ? 0 : SeedFromClock());
+  SeedRandom(seed);
+  // Without a readable start directory the game refuses to start and says why.
+  const bool startRead = ReadStartDirectory() == 1;
+  if (startRead && !ChooseStart(options)) return 2;
+  timerShown = options.timer || (startRead && ConfigAsksTimer());
+  ResetRunTimer(timerShown ? platform::NativePath(GamePath("\\save\\splits.csv").c_str()) : "");
+  platform::SetPresentOverlay(timerShown && !options.headless ? DrawRunTimer : nullptr);
+  if (!options.record.empty() && startRead && !StartRecording(options, seed)) return 2;
   platform::SetInputReadHook(OnInputRead);
   // The hook reads every frame it is given, so it is set only when frames are dumped; a headless
   // run then draws only the frames it dumps or captures.
@@ -186,6 +247,7 @@ int RunWithOptions(const RunnerOptions& options) {
   const int exitCode = RunGame();
   // The game ended by itself: the dumps show where it ended.
   if (!WriteFinalDumps()) return 1;
-  platform::FlushInputRecording();
+  if (!platform::FlushInputRecording()) return 1;
+  if (platform::ScriptedInputFailed()) return 2;
   return exitCode;
 }

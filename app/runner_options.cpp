@@ -35,8 +35,12 @@ const char* RunnerUsage() {
          "                           desktop has no room)\n"
          "  --integer-scale          scale by whole numbers only, black bars around\n"
          "                           (remembered as IntegerScale=1 in save/config.ini)\n"
-         "  --record FILE            write the input of the whole game as a script\n"
+         "  --record FILE            write the input of the whole game as a replay\n"
          "  --seed N                 random seed (default: from the clock)\n"
+         "  --timer                  show the in-game and real time, write save/splits.csv\n"
+         "                           (Timer=1 under [Config] in save/config.ini does too)\n"
+         "  --start MAP COL ROW      practice: a new game's records on MAP at that cell\n"
+         "  --practice-boss N        practice: at boss N's door (0-13) with its levels\n"
          "\n"
          "Headless runner:\n"
          "  --headless               no window, no audio device, a virtual clock\n"
@@ -47,6 +51,8 @@ const char* RunnerUsage() {
          "  --dump-every K DIR       write every K-th frame as DIR/NNNNNN.png\n"
          "  --dump-state-every K DIR write the state at every K-th input read\n"
          "  --draw-every-frame       draw every frame, also those no dump looks at\n"
+         "  --verify FILE            replay FILE headless and check it; prints JSON, exits\n"
+         "                           0 when it holds, 1 when it differs, 2 when unusable\n"
          "\n"
          "  --help                   this text\n"
          "  --version                the engine's version\n"
@@ -118,11 +124,23 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       options->drawEveryFrame = true;
     } else if (arg == "--record") {
       ok = value(&options->record);
+    } else if (arg == "--verify") {
+      ok = value(&options->verify);
+    } else if (arg == "--timer") {
+      options->timer = true;
+    } else if (arg == "--start") {
+      ok = value(&options->startMap) && count(&options->startColumn) && count(&options->startRow);
+    } else if (arg == "--practice-boss") {
+      ok = count(&options->practiceBoss);
     } else {
       *error = "unknown option '" + arg + "'";
       return false;
     }
     if (!ok) return false;
+  }
+  if (!options->startMap.empty() && options->practiceBoss >= 0) {
+    *error = "--start and --practice-boss cannot be used together";
+    return false;
   }
   if ((options->dumpEvery == 0 && !options->dumpEveryDir.empty()) ||
       (options->dumpStateEvery == 0 && !options->dumpStateEveryDir.empty())) {

@@ -25,6 +25,13 @@ struct RunnerOptions {
   std::string dumpStateEveryDir;
   std::string record;
   bool drawEveryFrame = false;  // headless: draw frames nobody looks at too (sanitized soaks)
+  std::string verify;           // a replay to play headless and check
+  bool timer = false;           // show the in-game and real time, write save/splits.csv
+  // Practice starts: a map (UTF-8 name) at a cell, or a boss's door (-1: none).
+  std::string startMap;
+  long startColumn = 0;
+  long startRow = 0;
+  long practiceBoss = -1;
 };
 
 // False with a one-line message for a bad command line.

@@ -6,6 +6,7 @@
 
 #include "enemies/enemy_catalogue.h"
 #include "game/field_events.h"
+#include "game/practice_start.h"
 #include "game/scene_loop.h"
 #include "items/hud.h"
 #include "items/progress.h"
@@ -130,7 +131,8 @@ int RunGame() {
   NewGame();
   shell.currentScene = kSceneTitle;
   saveState.saveSlot = 0;
-  const int debugStart = StartFromDebugFile();
+  // A practice start from the command line comes before debug.ini.
+  const int debugStart = practiceStart.active ? StartPractice() : StartFromDebugFile();
   WaitMilliseconds(kLogoHoldMs);         // the logo stays 0.4 s
   FadeOutLogo();
   CaptureInto(shell.screenSnapshot);     // black: a debug start fades into its first frame

@@ -37,6 +37,8 @@ struct KitState {
   long scriptUsedOfLine = 0;
   std::function<void(long)> readHook;
   std::function<void(long, const uint32_t*)> presentHook;
+  std::function<void(uint32_t*)> overlay;
+  std::vector<uint32_t> overlaid;  // the window's frame with the overlay on it
   std::mt19937 random{0};
 };
 
@@ -47,6 +49,18 @@ InputFrame NextScriptedFrame() {
   while (kit.scriptLine < kit.script.size() &&
          kit.scriptUsedOfLine >= kit.script[kit.scriptLine].count) {
     ++kit.scriptLine;
+    kit.scriptUsedOfLine = 0;
+  }
+  // A file's lines are taken one at a time into the one-line script.
+  while (kit.scriptLine >= kit.script.size() && ScriptedInputFromFile()) {
+    InputLine line;
+    if (!NextScriptFileLine(&line)) {
+      if (ScriptedInputFailed()) return InputFrame{0, false, true};
+      break;
+    }
+    if (line.count == 0) continue;
+    kit.script.assign(1, line);
+    kit.scriptLine = 0;
     kit.scriptUsedOfLine = 0;
   }
   if (kit.scriptLine >= kit.script.size()) return InputFrame{};
@@ -69,6 +83,7 @@ void UseHeadlessBackend(bool headless) { kit.headless = headless; }
 bool IsHeadless() { return kit.headless; }
 
 void SetScriptedInput(std::vector<InputLine> lines) {
+  CloseScriptedInputFile();
   kit.script = std::move(lines);
   kit.scriptLine = 0;
   kit.scriptUsedOfLine = 0;
@@ -80,6 +95,9 @@ void SetPresentHook(std::function<void(long, const uint32_t*)> hook) {
   kit.presentHook = std::move(hook);
 }
 const uint32_t* LastPresentedFrame() { return PresentedPixels(); }
+void SetPresentOverlay(std::function<void(uint32_t* pixels)> overlay) {
+  kit.overlay = std::move(overlay);
+}
 
 }  // namespace platform
 
@@ -136,7 +154,17 @@ int PlatformEnd() {
 
 void FlipScreen() {
   platform::MarkBackBufferPresented();
-  if (!kit.headless && kit.initialised) platform::SdlPresent(platform::PresentedPixels());
+  if (!kit.headless && kit.initialised) {
+    if (kit.overlay) {
+      // Drawn on a copy: the back buffer, which the game captures for its fades, stays its own.
+      const uint32_t* frame = platform::PresentedPixels();
+      kit.overlaid.assign(frame, frame + platform::kScreenWidth * platform::kScreenHeight);
+      kit.overlay(kit.overlaid.data());
+      platform::SdlPresent(kit.overlaid.data());
+    } else {
+      platform::SdlPresent(platform::PresentedPixels());
+    }
+  }
   ++kit.presentCount;
   if (kit.presentHook) kit.presentHook(kit.presentCount, platform::PresentedPixels());
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -130,15 +132,62 @@ long InputReadCount();  // reads completed so far
 // Called after every FlipScreen with its 1-based number and the presented frame.
 void SetPresentHook(std::function<void(long presentNumber, const uint32_t* pixels)> hook);
 const uint32_t* LastPresentedFrame();
+// Drawn over each frame the window shows (a copy of it: the game's own pixels stay as they are).
+void SetPresentOverlay(std::function<void(uint32_t* pixels)> overlay);
 // Headless, the draws of a frame are then made only if something looks at the frame (its
 // pixels, a capture of the screen); a frame nobody sees costs no drawing. Every frame looked at
 // has the same pixels as with every frame drawn. Off by default; turning it off makes what is owed.
 void DrawOnlyWhatIsSeen(bool on);  // 640 x 480, 0xXXRRGGBB; black before the first
 const uint32_t* BackBufferPixels();
 
-// Writes every frame's input as a script when the kit ends (also in a window).
-void RecordInputTo(const std::string& nativePath);
+// Script files are read as the game goes, a line at a time; a line longer than this is refused.
+constexpr size_t kMaxScriptLineBytes = size_t{256} << 10;
+enum class LineRead { kLine, kEnd, kTooLong, kError };
+// The lines of a file read in blocks, each at most kMaxScriptLineBytes; the reader owns the file.
+class BoundedLineReader {
+ public:
+  explicit BoundedLineReader(std::FILE* file);
+  ~BoundedLineReader();
+  BoundedLineReader(const BoundedLineReader&) = delete;
+  BoundedLineReader& operator=(const BoundedLineReader&) = delete;
+  // The next line without its '\n' (or '\r\n'), valid until the next call.
+  LineRead Next(std::string_view* line);
+
+ private:
+  std::FILE* file_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  std::string line_;
+};
+// False with the reason for a folder or a file that cannot be opened.
+bool OpenBoundedLines(const std::string& path, std::unique_ptr<BoundedLineReader>* reader,
+                      std::string* error);
+// Reads the whole file once to check every line, without keeping it. False with the path, the
+// line and the reason (also for a folder or a file that cannot be read).
+bool CheckInputScriptFile(const std::string& path, std::string* error);
+// Headless input from a file: checked first (a pipe: as it is read), then read as the frames
+// are taken. Lines that hold
+// only a comment are given to the comment hook (the text from its '#') when the reader passes
+// them, which is at the read after the frames of the lines before them were taken.
+bool SetScriptedInputFile(const std::string& path, std::string* error);
+void SetScriptCommentHook(std::function<void(std::string_view comment)> hook);
+void CloseScriptedInputFile();
+// A line that could not be read or parsed was met while playing (only a pipe's lines are not
+// checked before): the window is closed for the game, which ends by itself.
+bool ScriptedInputFailed();
+
+// Writes every frame's input as a script as the game goes (also in a window): the header first,
+// then the runs of frames, into nativePath + ".part", renamed over nativePath when the kit ends.
+// False (said on standard error) when the file cannot be created.
+bool RecordInputTo(const std::string& nativePath, const std::string& header);
+// A line (a comment, from its '#') written after the frames recorded so far.
+void RecordInputNote(const std::string& line);
+// The last lines of the recording, asked for when it is finished.
+void SetRecordingTrailer(std::function<std::string()> trailer);
+// Finishes the recording and renames it into place. False when any write failed.
 bool FlushInputRecording();
+bool InputRecordingFailed();
 
 // ---- sounds played, for tests and the state dump ----------------------------------------------
 struct PlayedSound {

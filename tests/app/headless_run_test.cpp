@@ -46,6 +46,15 @@ class HeadlessRun : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // A named pipe that a background writer fills with the file, once.
+  std::string Pipe(const std::string& file) {
+    const fs::path pipe = dir_ / (file + ".pipe");
+    fs::remove(pipe);
+    EXPECT_EQ(std::system(("mkfifo " + pipe.string()).c_str()), 0);
+    EXPECT_EQ(std::system(("cat " + (dir_ / file).string() + " > " + pipe.string() + " &").c_str()), 0);
+    return pipe.string();
+  }
+
   fs::path dir_;
 };
 
@@ -100,6 +109,15 @@ TEST_F(HeadlessRun, StateAtReadKMatchesAStopAfterKMinusOneFrames) {
   EXPECT_EQ(ReadAll(dir_ / "every" / "000015.json"), ReadAll(dir_ / "stop14.json"));
 }
 
+TEST_F(HeadlessRun, AScriptFromAPipePlaysAsFromAFile) {
+  const std::string input = (dir_ / "input.txt").string();
+  ASSERT_EQ(Run("--input " + input + " --frames 50 --dump-state " + (dir_ / "s1.json").string()), 0);
+  ASSERT_EQ(Run("--input " + Pipe("input.txt") + " --frames 50 --dump-state " + (dir_ / "s2.json").string()),
+            0)
+      << ReadAll(dir_ / "stdout.txt");
+  EXPECT_EQ(ReadAll(dir_ / "s1.json"), ReadAll(dir_ / "s2.json"));
+}
+
 TEST_F(HeadlessRun, RecordedInputReplaysToTheSameState) {
   ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --frames 50 --record " +
                 (dir_ / "rec.txt").string() + " --dump-state " + (dir_ / "s1.json").string()),
@@ -118,6 +136,62 @@ TEST_F(HeadlessRun, BadCommandLinesAndScriptsExitWithAMessage) {
   EXPECT_EQ(Run("--input " + (dir_ / "missing.txt").string()), 2);
   EXPECT_EQ(Run("--frames"), 2);
   EXPECT_EQ(Run("--root " + (dir_ / "nowhere").string() + " --frames 1"), 2);
+  // A folder is no script; a file without line ends is refused at its bound, not read whole.
+  EXPECT_EQ(Run("--input " + dir_.string() + " --frames 5"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("is a folder"), std::string::npos);
+  EXPECT_EQ(Run("--input /dev/zero --frames 5"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("longer than"), std::string::npos);
+  // A pipe's bad line is met while playing: the game ends there.
+  EXPECT_EQ(Run("--input " + Pipe("bad.txt") + " --frames 100"), 2);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("line 2"), std::string::npos);
+  // A frame that cannot be written says so.
+  EXPECT_EQ(Run("--frames 5 --dump-frame " + (dir_ / "nowhere" / "f.png").string()), 1);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("cannot write the frame"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, TheTimerShowsOnTheFrameAndChangesNothingOfTheGame) {
+  for (const char* run : {"plain", "timer"}) {
+    const fs::path out = dir_ / run;
+    fs::create_directories(out);
+    ASSERT_EQ(Run("--input " + (dir_ / "input.txt").string() + " --frames 60 --dump-state " +
+                  (out / "state.json").string() + " --dump-frame " + (out / "frame.png").string() +
+                  (std::string(run) == "timer" ? " --timer" : "")),
+              0)
+        << ReadAll(dir_ / "stdout.txt");
+  }
+  EXPECT_EQ(ReadAll(dir_ / "plain" / "state.json"), ReadAll(dir_ / "timer" / "state.json"));
+  EXPECT_NE(ReadAll(dir_ / "plain" / "frame.png"), ReadAll(dir_ / "timer" / "frame.png"));
+}
+
+TEST_F(HeadlessRun, ARecordingThatFailsSaysSoAndKeepsTheOlderOne) {
+  const fs::path target = dir_ / "rec.replay";
+  std::ofstream(target) << "older\n";
+  // The file being written cannot be made: a folder stands in its place.
+  fs::create_directories(dir_ / "rec.replay.part");
+  EXPECT_NE(Run("--input " + (dir_ / "input.txt").string() + " --frames 30 --record " + target.string()), 0);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("rec.replay.part"), std::string::npos);
+  EXPECT_EQ(ReadAll(target), "older\n");
+  // A full disk: every write fails.
+  fs::remove_all(dir_ / "rec.replay.part");
+  fs::create_symlink("/dev/full", dir_ / "rec.replay.part");
+  EXPECT_NE(Run("--input " + (dir_ / "input.txt").string() + " --frames 30 --record " + target.string()), 0);
+  EXPECT_NE(ReadAll(dir_ / "stdout.txt").find("cannot be written"), std::string::npos);
+  EXPECT_EQ(ReadAll(target), "older\n");
+}
+
+TEST_F(HeadlessRun, AKilledRecordingKeepsTheFramesPlayed) {
+  const fs::path target = dir_ / "killed.replay";
+  const std::string command = "timeout -s KILL 3 " + std::string(ENGINE_BINARY_DIR) +
+                              "/engine --headless --root " + (dir_ / "root").string() +
+                              " --frames 100000000 --record " + target.string() + " 2>/dev/null";
+  std::system(command.c_str());
+  ASSERT_FALSE(fs::exists(target)) << "only a finished recording takes the name";
+  std::vector<platform::InputLine> lines;
+  std::string error;
+  ASSERT_TRUE(platform::ParseInputScript(ReadAll(dir_ / "killed.replay.part"), &lines, &error)) << error;
+  long frames = 0;
+  for (const platform::InputLine& line : lines) frames += line.count;
+  EXPECT_GT(frames, 0);
 }
 
 TEST_F(HeadlessRun, WindowCloseEndsTheGameByItself) {

@@ -13,7 +13,8 @@ TEST(RunnerOptions, ReadsEveryOption) {
                                   "4294967295", "--frames", "600", "--dump-state", "s.json",
                                   "--dump-frame", "f.png", "--dump-every", "10", "frames",
                                   "--dump-state-every", "5", "states", "--record", "rec.txt",
-                                  "--draw-every-frame"},
+                                  "--draw-every-frame", "--verify", "run.replay", "--timer",
+                                  "--start", "Slime_1-1", "12", "40"},
                                  &o, &error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -30,6 +31,15 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_EQ(o.dumpStateEveryDir, "states");
   EXPECT_EQ(o.record, "rec.txt");
   EXPECT_TRUE(o.drawEveryFrame);
+  EXPECT_EQ(o.verify, "run.replay");
+  EXPECT_TRUE(o.timer);
+  EXPECT_EQ(o.startMap, "Slime_1-1");
+  EXPECT_EQ(o.startColumn, 12);
+  EXPECT_EQ(o.startRow, 40);
+  EXPECT_EQ(o.practiceBoss, -1);
+  RunnerOptions boss;
+  ASSERT_TRUE(ParseRunnerOptions({"--practice-boss", "3"}, &boss, &error)) << error;
+  EXPECT_EQ(boss.practiceBoss, 3);
 }
 
 TEST(RunnerOptions, ReadsTheWindowOptionsHelpAndVersion) {
@@ -81,6 +91,10 @@ TEST(RunnerOptions, RefusesBadCommandLinesWithOneLineThatNamesTheFault) {
       {{"--scale", "99999999999999"}, "--scale"},
       {{"--integer-scale=1"}, "--integer-scale=1"},
       {{"--headless", "extra"}, "extra"},
+      {{"--start", "Slime_1-1", "12"}, "--start"},
+      {{"--start", "Slime_1-1", "-1", "4"}, "-1"},
+      {{"--practice-boss", "x"}, "x"},
+      {{"--start", "Slime_1-1", "1", "2", "--practice-boss", "0"}, "together"},
   };
   for (const Case& c : cases) {
     RunnerOptions o;
@@ -97,6 +111,7 @@ TEST(RunnerOptions, UsageListsEveryOptionAndTheControls) {
   for (const char* item :
        {"--headless", "--root", "--input", "--seed", "--frames", "--dump-state", "--dump-frame",
         "--dump-every", "--dump-state-every", "--draw-every-frame", "--record", "--scale", "--integer-scale", "--help",
+        "--verify", "--timer", "--start", "--practice-boss",
         "--version", "Alt+Enter", "F11", "F12", "Esc", "Z X C A S D Q W Space Enter"}) {
     EXPECT_NE(usage.find(item), std::string::npos) << item;
   }

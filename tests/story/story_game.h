@@ -10,24 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "game/practice_start.h"
 #include "platform/runner.h"
 
 namespace story_test {
 
 // What a player has gathered by some point of the story: levels, items and the story's flags.
-struct Levels {
-  int lifeMax = 128;
-  int magicMax = 128;
-  int magicRecoveryLevel = 1;
-  int defenseLevel = 1;
-  std::array<int, 5> shotLevel = {1, 0, 0, 0, 0};  // gatling, storm, wave, blast, create
-  int magicSwordLevel = 0;
-  std::array<int, 18> items{};  // indexed by ItemSlot
-  int keys = 5;
-  int coins = 0;
-  std::array<int, 16> bossDefeated{};
-  std::array<int, 5> areaVisited{};  // 0 home reached, 1-4 the labyrinths entered
-};
+using Levels = StoryLevels;
 
 // Where the save stands: a map and the cell a [MOVE] line would name (the player's left edge
 // 16 pixels left of the column, the top of the player on the row).
