@@ -37,6 +37,8 @@ const char* RunnerUsage() {
          "                           (remembered as IntegerScale=1 in save/config.ini)\n"
          "  --record FILE            write the input of the whole game as a script\n"
          "  --seed N                 random seed (default: from the clock)\n"
+         "  --lang en|ja             the language of the game's texts (wins over\n"
+         "                           Language= in save/config.ini; default Japanese)\n"
          "\n"
          "Headless runner:\n"
          "  --headless               no window, no audio device, a virtual clock\n"
@@ -104,6 +106,14 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       if (!ok && error->empty()) *error = "--seed must be 0 to 4294967295";
       options->seed = static_cast<uint32_t>(number);
       options->seedGiven = true;
+    } else if (arg == "--lang") {
+      std::string code;
+      ok = value(&code);
+      if (ok && code != "en" && code != "ja") {
+        *error = "--lang needs en or ja, not '" + code + "'";
+        return false;
+      }
+      options->language = code == "en" ? 1 : 0;
     } else if (arg == "--frames") {
       ok = count(&options->frames);
     } else if (arg == "--dump-state") {

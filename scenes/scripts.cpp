@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
 #include "world/tile_map.h"
@@ -250,7 +251,9 @@ void ShowScriptFile(int kind, int argument) {
   }
   std::array<TextBuffer, kScriptMaxLines> lines;
   int n = 0;
-  if (!ReadScriptLines(GamePath(name), kScriptMaxLines, lines.data(), &n)) return;
+  // Messages and boss texts are only shown, so they may come in the shown language; move files
+  // steer the story and are always the pack's own.
+  if (!ReadScriptLines(ShownGamePath(name), kScriptMaxLines, lines.data(), &n)) return;
   scriptView.file = name;
   for (int j = 0; j < kScriptMaxLines; ++j) scriptView.lines[j] = j < n ? lines[j] : TextBuffer();
   scriptView.lineCount = n;

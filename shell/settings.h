@@ -12,6 +12,7 @@ struct Settings {
   int shotChangeMethod = 0;  // 0 select window, 1 cycle, 2 previous-game style
   int no3D = 0;              // 1: start the kit without hardware 3D
   int demoPlay = 0;          // 1: the play frame shows the demo caption
+  int language = 0;          // Language: 0 Japanese, 1 English (what is shown only)
 };
 
 extern Settings settings;
@@ -19,7 +20,7 @@ extern Settings settings;
 // Reads every Config key of "\save\config.ini"; a key missing from the file takes its own
 // default (which differs from the built-in defaults used when there is no file at all).
 void ReadConfigFile();
-// Rewrites the 13 Config keys in order (other sections and keys of the file are kept, as far as
+// Rewrites the 13 Config keys in order, then Language (other sections and keys of the file are kept, as far as
 // the file stays within the size the reader accepts) in one replacement of the file. Returns 1
 // when written, 0 when the file could not be written (it is then as it was).
 int WriteConfigKeys();
