@@ -60,6 +60,25 @@ TEST(RunnerOptions, ReadsTheWindowOptionsHelpAndVersion) {
   }
 }
 
+TEST(RunnerOptions, ReadsTheLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    int language;  // -1: as config.ini says
+  };
+  const Case cases[] = {
+      {{}, -1},
+      {{"--lang", "en"}, 1},
+      {{"--lang", "ja"}, 0},
+      {{"--lang", "ja", "--lang", "en"}, 1},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    RunnerOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunnerOptions(c.args, &o, &error)) << error;
+    EXPECT_EQ(o.language, c.language) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(RunnerOptions, RefusesBadCommandLinesWithOneLineThatNamesTheFault) {
   struct Case {
     std::vector<std::string> args;
@@ -81,6 +100,9 @@ TEST(RunnerOptions, RefusesBadCommandLinesWithOneLineThatNamesTheFault) {
       {{"--scale", "99999999999999"}, "--scale"},
       {{"--integer-scale=1"}, "--integer-scale=1"},
       {{"--headless", "extra"}, "extra"},
+      {{"--lang"}, "--lang"},
+      {{"--lang", "fr"}, "fr"},
+      {{"--lang", "EN"}, "EN"},
   };
   for (const Case& c : cases) {
     RunnerOptions o;
@@ -96,7 +118,7 @@ TEST(RunnerOptions, UsageListsEveryOptionAndTheControls) {
   const std::string usage = RunnerUsage();
   for (const char* item :
        {"--headless", "--root", "--input", "--seed", "--frames", "--dump-state", "--dump-frame",
-        "--dump-every", "--dump-state-every", "--draw-every-frame", "--record", "--scale", "--integer-scale", "--help",
+        "--dump-every", "--dump-state-every", "--draw-every-frame", "--record", "--scale", "--integer-scale", "--lang", "--help",
         "--version", "Alt+Enter", "F11", "F12", "Esc", "Z X C A S D Q W Space Enter"}) {
     EXPECT_NE(usage.find(item), std::string::npos) << item;
   }

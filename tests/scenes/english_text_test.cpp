@@ -98,6 +98,19 @@ ShownTexts PackTexts() {
       }
     }
   }
+  // The generated maps' signs: "en" lines of the world plans' translations, '|' between lines.
+  std::ifstream signs(fs::path(ENGINE_SOURCE_DIR) / "content" / "world" / "en" / "signs.txt");
+  for (std::string line; std::getline(signs, line);) {
+    if (line.rfind("en ", 0) != 0) continue;
+    std::vector<std::string> lines;
+    std::stringstream text(line.substr(3));
+    for (std::string part; std::getline(text, part, '|');) lines.push_back(part);
+    const int n = static_cast<int>(lines.size());
+    for (int j = 0; j < n; ++j) {
+      const int y = kScriptCentreY - kScriptLineHalf * n + kScriptLineSpacing * j;
+      out.push_back({lines[j], CentredTextX(lines[j]), y, script});
+    }
+  }
   return out;
 }
 
@@ -158,6 +171,35 @@ TEST_F(EnglishText, JapaneseStaysTheDefaultAndUnknownCodesReadAsJapanese) {
                         {"ja", kJapanese}, {"", kJapanese},    {"fr", kJapanese},
                         {"english", kJapanese}, {"e", kJapanese}, {"\x82\xa0", kJapanese}};
   for (const Case& c : cases) EXPECT_EQ(ParseLanguage(c.text), c.language) << c.text;
+}
+
+// Language= in config.ini: only "en" chooses English; anything else, bytes that are no text
+// included, reads as Japanese and leaves the other settings as the file has them.
+TEST_F(EnglishText, ConfigIniNamesTheLanguage) {
+  struct Case {
+    const char* name;
+    std::string line;  // under [Config]; empty: no Language line
+    int language;
+  };
+  const Case cases[] = {
+      {"absent", "", kJapanese},
+      {"en", "Language=en\r\n", kEnglish},
+      {"upper case, blanks", "Language = EN \r\n", kEnglish},
+      {"ja", "Language=ja\r\n", kJapanese},
+      {"unknown", "Language=fr\r\n", kJapanese},
+      {"binary", std::string("Language=e\x00n\xff\x82\r\n", 16), kJapanese},
+      {"long", "Language=" + std::string(10000, 'e') + "n\r\n", kJapanese},
+  };
+  fs::create_directories(dir_ / "save");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir_ / "save" / "config.ini", std::ios::binary)
+        << "[Config]\r\n" << c.line << "BGMボリューム=10\r\n";
+    settings.language = -1;
+    LoadSettingsAtStart();
+    EXPECT_EQ(settings.language, c.language);
+    EXPECT_EQ(settings.musicVolume, 10);
+  }
 }
 
 class LanguageRow : public SceneTest {
