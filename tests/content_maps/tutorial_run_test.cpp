@@ -200,13 +200,13 @@ TEST_F(TutorialRun, TheFirstSignsReadInEnglishAndTheWalkIsTheSame) {
   const std::string& jump = english.signs.at(second)[0];
   EXPECT_EQ(jump.rfind("Press ", 0), 0u) << jump;
   EXPECT_EQ(english.signs.at(second)[1], "Hop up the step and head to the right.");
-  EXPECT_EQ(japanese.signs.at(first)[0], "ようこそ、チュートリアルダンジョンへ！");
+  EXPECT_EQ(japanese.signs.at(first)[0], Utf8("ようこそ、チュートリアルダンジョンへ！"));
   // What was shown differs; where the player went and what the game holds do not.
   EXPECT_EQ(english.posX, japanese.posX);
   EXPECT_EQ(english.posY, japanese.posY);
   EXPECT_EQ(english.coins, japanese.coins);
   EXPECT_EQ(english.area, japanese.area);
-  EXPECT_EQ(english.area, "チュートリアルダンジョン");
+  EXPECT_EQ(english.area, Utf8("チュートリアルダンジョン"));
 }
 
 }  // namespace
