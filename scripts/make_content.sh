@@ -21,7 +21,8 @@ stamp="$run_dir/map/.mapc-stamp"
 if [ ! -x "$mapc" ]; then
   echo "make_content.sh: $mapc is not built; the run folder gets no maps" >&2
 elif [ ! -f "$stamp" ] || [ -n "$(find "$root/content/maps" "$root/content/text" \
-    "$root/content/world" "$root/content/tiles.txt" "$mapc" -newer "$stamp" -print -quit)" ]; then
+    "$root/content/world" "$root/content/en/signs.txt" "$root/content/tiles.txt" "$mapc" -newer "$stamp" \
+    -print -quit)" ]; then
   # Start from empty folders so that a removed source leaves no file behind.
   find "$run_dir/map" -maxdepth 1 -name '*.map' -delete
   mkdir -p "$run_dir/text/en"

@@ -99,7 +99,7 @@ ShownTexts PackTexts() {
     }
   }
   // The generated maps' signs: "en" lines of the world plans' translations, '|' between lines.
-  std::ifstream signs(fs::path(ENGINE_SOURCE_DIR) / "content" / "world" / "en" / "signs.txt");
+  std::ifstream signs(fs::path(ENGINE_SOURCE_DIR) / "content" / "en" / "signs.txt");
   for (std::string line; std::getline(signs, line);) {
     if (line.rfind("en ", 0) != 0) continue;
     std::vector<std::string> lines;

@@ -163,7 +163,8 @@ int Texts(const fs::path& sourceDir, const fs::path& targetDir) {
   return 0;
 }
 
-// PLAN_DIR/en/signs.txt: pairs of "ja LINES" and "en LINES" lines, the sign's lines joined by '|'.
+// PLAN_DIR/../en/signs.txt (content/en: the plans' own folder holds plans only): pairs of
+// "ja LINES" and "en LINES" lines, the sign's lines joined by '|'.
 std::map<std::string, std::string> ReadSignTranslations(const fs::path& path) {
   std::map<std::string, std::string> english;
   std::ifstream in(path, std::ios::binary);
@@ -211,7 +212,7 @@ std::string EnglishScriptSource(const std::string& source,
 }
 
 // Every plan of the directory laid out; the maps compiled into RUN_DIR/map and their scripts into
-// RUN_DIR/text (with English versions of the signs PLAN_DIR/en/signs.txt translates in
+// RUN_DIR/text (with English versions of the signs PLAN_DIR/../en/signs.txt translates in
 // RUN_DIR/text/en), or (sourcesOnly) the map and script sources written into RUN_DIR as they are.
 int World(const fs::path& planDir, const fs::path& runDir, const TileCatalogue* tiles, bool sourcesOnly) {
   const fs::path mapDir = sourcesOnly ? runDir : runDir / "map";
@@ -220,7 +221,7 @@ int World(const fs::path& planDir, const fs::path& runDir, const TileCatalogue* 
   fs::create_directories(mapDir, made);
   fs::create_directories(textDir, made);
   const std::map<std::string, std::string> english =
-      ReadSignTranslations(planDir / "en" / "signs.txt");
+      ReadSignTranslations(planDir / ".." / "en" / "signs.txt");
   if (!sourcesOnly && !english.empty()) fs::create_directories(textDir / "en", made);
   for (const fs::path& planPath : SourcesIn(planDir)) {
     std::string plan;
