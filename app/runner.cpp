@@ -20,6 +20,7 @@
 #include "platform/kit.h"
 #include "platform/runner.h"
 #include "game/game_main.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -222,6 +223,7 @@ int RunWithOptions(const RunnerOptions& options) {
     platform::SetStartDirectory(root.lexically_normal().string());
   }
   ChooseGameFolders(options);
+  SetCommandLineLanguage(options.language);
   platform::UseHeadlessBackend(options.headless);
   platform::WindowOptions window;
   window.scale = options.windowScale;

@@ -41,6 +41,8 @@ const char* RunnerUsage() {
          "                           (Timer=1 under [Config] in save/config.ini does too)\n"
          "  --start MAP COL ROW      practice: a new game's records on MAP at that cell\n"
          "  --practice-boss N        practice: at boss N's door (0-13) with its levels\n"
+         "  --lang en|ja             the language of the game's texts (wins over\n"
+         "                           Language= in save/config.ini; default Japanese)\n"
          "\n"
          "Headless runner:\n"
          "  --headless               no window, no audio device, a virtual clock\n"
@@ -110,6 +112,14 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       if (!ok && error->empty()) *error = "--seed must be 0 to 4294967295";
       options->seed = static_cast<uint32_t>(number);
       options->seedGiven = true;
+    } else if (arg == "--lang") {
+      std::string code;
+      ok = value(&code);
+      if (ok && code != "en" && code != "ja") {
+        *error = "--lang needs en or ja, not '" + code + "'";
+        return false;
+      }
+      options->language = code == "en" ? 1 : 0;
     } else if (arg == "--frames") {
       ok = count(&options->frames);
     } else if (arg == "--dump-state") {

@@ -24,6 +24,7 @@ struct RunnerOptions {
   long dumpStateEvery = 0;
   std::string dumpStateEveryDir;
   std::string record;
+  int language = -1;          // --lang: 0 Japanese, 1 English, -1 as config.ini says
   bool drawEveryFrame = false;  // headless: draw frames nobody looks at too (sanitized soaks)
   std::string verify;           // a replay to play headless and check
   bool timer = false;           // show the in-game and real time, write save/splits.csv

@@ -8,6 +8,8 @@
 #include "scenes/home.h"
 #include "scenes/scripts.h"
 #include "scenes/shop.h"
+#include "shell/language.h"
+#include "shell/shell_state.h"
 #include "world/play_frame.h"
 
 namespace {
@@ -23,13 +25,15 @@ void RecoverAndAskToSave() {
   AskSaveAtPoint();
 }
 
+constexpr Words kDoorLocked{"扉には鍵がかかっています。", "The door is locked."};
+
 // A key opens the sealed passage. It is spent only when the move really happens, so a door
 // without a usable destination never eats keys.
 void OpenLockedDoor() {
   if (progress.keys >= 1) {
     if (RunMoveScript(0) == 1) progress.keys -= 1;
   } else {
-    ShowScriptFile(kScriptLine, "扉には鍵がかかっています。");
+    ShowScriptFile(kScriptLine, Say(kDoorLocked));
   }
   player.pendingEvent = 0;
 }
@@ -48,4 +52,10 @@ void InstallFieldEvents() {
   fieldEventHandlers[kSavePointEvent] = RecoverAndAskToSave;
   fieldEventHandlers[kLockedDoorEvent] = OpenLockedDoor;
   gameMenuOpener = OpenGameMenu;
+}
+
+ShownTexts FieldShownTexts() {
+  // A given line stands where a message's does.
+  return {MessageText(Say(kDoorLocked)),
+          {DemoCaption(), kDemoCaptionX, kDemoCaptionY, WindowRect{0, 0, kScreenW, kScreenH}}};
 }

@@ -17,6 +17,7 @@
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
@@ -36,6 +37,7 @@ constexpr const char* kStartDirectoryRefused =
 
 void PrepareKit() {
   SetWindowTitle("みつはね！2 体験版");
+  if (ShowingEnglish()) SetPreferredCaptionFile("\\data\\en\\caption.txt");
   SetScreenMode(kScreenW, kScreenH, 32, 60);
   ChangeWindowMode(settings.windowed);
   SetLogOutput(0);
@@ -56,7 +58,7 @@ void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
 // The logo fades in from black and stays on screen while the assets load.
 void FadeInLogo() {
-  shell.fadeTarget = LoadImage(GamePath("\\data\\circle_logo.png").c_str(), 0);
+  shell.fadeTarget = LoadImage(ShownGamePath("\\data\\circle_logo.png").c_str(), 0);
   ClearScreen();
   shell.screenSnapshot = CreateBlankImage(kScreenW, kScreenH);
   shell.windowBackdrop = CreateBlankImage(kScreenW, kScreenH);
@@ -82,7 +84,9 @@ void LoadSettingsAtStart() {
   settings.windowed = 1;
   keyConfig = KeyConfig{};
   ResetButtonKeys();
+  settings.language = kJapanese;
   if (FileExists(GamePath("\\save\\config.ini"))) ReadConfigFile();
+  if (CommandLineLanguage() >= 0) settings.language = CommandLineLanguage();  // --lang wins
 }
 
 int StartFromDebugFile() {

@@ -12,6 +12,7 @@
 #include "scenes/windows.h"
 #include "shell/assets.h"
 #include "shell/frame_pacing.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/tile_map.h"
@@ -23,77 +24,207 @@ namespace {
 
 // A content's text; the weapons (17-22) also have the lines shown when learned from level 0.
 struct BoxContentText {
-  const char* line1;
-  const char* line2;
-  const char* line3;
-  const char* learnedLine2;  // nullptr: no first-time text
-  const char* learnedLine3;
+  Words line1;
+  Words line2;
+  Words line3;
+  Words learnedLine2;  // ja nullptr: no first-time text
+  Words learnedLine3;
 };
 
-constexpr const char* kShotStronger = "ショットの威力と飛距離が強化されます。";
+constexpr Words kShotStronger{"ショットの威力と飛距離が強化されます。",
+                              "The shot's power and range are boosted."};
 
 constexpr BoxContentText kContentTexts[kBoxContentCount] = {
-    {"Get : コイン 1枚", "コインが1枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 5枚", "コインが5枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 20枚", "コインが20枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 30枚", "コインが30枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 50枚", "コインが50枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 100枚", "コインが100枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 200枚", "コインが200枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : コイン 300枚", "コインが300枚増えました！", nullptr, nullptr, nullptr},
-    {"Get : 鍵 × 3", "鍵を3つ獲得しました！", nullptr, nullptr, nullptr},
-    {"Get : ライフポーション", "ライフポーションを獲得しました！",
-     "使うと1回だけLPを回復できます。", nullptr, nullptr},
-    {"Get : マジックポーション", "マジックポーションを獲得しました！",
-     "使うと1回だけMPを回復できます。", nullptr, nullptr},
-    {"Get : リターンクリスタル", "リターンクリスタルを獲得しました！",
-     "使うと1回だけ地上に帰還できます。", nullptr, nullptr},
-    {"Get : セーブクリスタル", "セーブクリスタルを獲得しました！",
-     "使うと1回だけ現状をセーブできます。", nullptr, nullptr},
-    {"Get : ライフアップ", "ライフポイントの最大値が増えました！", nullptr, nullptr, nullptr},
-    {"Get : マジックアップ", "マジックポイントの最大値が増えました！", nullptr, nullptr, nullptr},
-    {"Get : マジックリカバリー", "マジック自然回復LVが上がりました！", nullptr, nullptr, nullptr},
-    {"Get : ディフェンスアップ", "ディフェンスLVが上がりました！", nullptr, nullptr, nullptr},
-    {"Get : ガトリングショット", "ガトリングショットLVが上がりました！", kShotStronger, nullptr,
-     nullptr},
-    {"Get : ストームショット", "ストームショットLVが上がりました！", kShotStronger,
-     "ストームショットを覚えました！", "扇状に弾を放つ広範囲型ショットです。"},
-    {"Get : ウェイブショット", "ウェイブショットLVが上がりました！", kShotStronger,
-     "ウェイブショットを覚えました！", "波状に弾を放つ前方範囲型ショットです。"},
-    {"Get : ブラストショット", "ブラストショットLVが上がりました！", kShotStronger,
-     "ブラストショットを覚えました！", "放物線状に弾を放つ爆発型ショットです。"},
-    {"Get : クリエイトショット", "クリエイトショットLVが上がりました！",
-     "ショットの性能と持続時間が強化されます。", "クリエイトショットを覚えました！",
-     "ブロックを作り出す特殊型ショットです。"},
-    {"Get : マジックソード", "マジックソードLVが上がりました！", "魔力剣の威力が強化されます。",
-     "マジックソードを覚えました！", "敵の弾も消滅させる最高威力の魔力剣です。"},
-    {"Get : ホバーダッシュ", "ホバーダッシュを獲得しました！",
-     "ダッシュボタンで高速移動ができます。", nullptr, nullptr},
-    {"Get : スピードアップ", "スピードアップを獲得しました！", "主人公の走る速度が上昇します。",
-     nullptr, nullptr},
-    {"Get : ジャンプアップ", "ジャンプアップを獲得しました！",
-     "主人公のジャンプ力が上昇します。", nullptr, nullptr},
-    {"Get : リフレクトソード", "リフレクトソードを獲得しました！",
-     "一部の敵弾を跳ね返す魔力剣です。", nullptr, nullptr},
-    {"Get : ブレイクパワー", "ブレイクパワーを獲得しました！",
-     "破壊可能な壁を破壊できるようになります。", nullptr, nullptr},
-    {"Get : エターナルキャンドル", "エターナルキャンドルを獲得しました！",
-     "暗い迷宮を明るく照らしてくれます。", nullptr, nullptr},
-    {"Get : ホーリークロス", "ホーリークロスを獲得しました！",
-     "魔力弱体の呪いを無効化してくれます。", nullptr, nullptr},
-    {"Get : ドレインリング", "ドレインリングを獲得しました！",
-     "敵を撃破の際にMPが少量回復します。", nullptr, nullptr},
-    {"Get : ラッキースター", "ラッキースターを獲得しました！",
-     "敵がアイテムを落とす確率が上昇します。", nullptr, nullptr},
-    {"Get : ゴールドカード", "ゴールドカードを獲得しました！",
-     "全てのショップで2割引で買い物できます。", nullptr, nullptr},
-    {"Get : ファイアルビー", "四宝のひとつ、", "ファイアルビーを取り返しました！", nullptr, nullptr},
-    {"Get : アクアサファイア", "四宝のひとつ、", "アクアサファイアを取り返しました！", nullptr,
-     nullptr},
-    {"Get : ウィンドエメラルド", "四宝のひとつ、", "ウィンドエメラルドを取り返しました！",
-     nullptr, nullptr},
-    {"Get : アースダイヤ", "四宝のひとつ、", "アースダイヤを取り返しました！", nullptr, nullptr},
-    {"Get : 無し", "残念、宝箱の中身は空でした・・・。", nullptr, nullptr, nullptr},
+    {{"Get : コイン 1枚", "Get : 1 coin"},
+     {"コインが1枚増えました！", "You gained 1 coin!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 5枚", "Get : 5 coins"},
+     {"コインが5枚増えました！", "You gained 5 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 20枚", "Get : 20 coins"},
+     {"コインが20枚増えました！", "You gained 20 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 30枚", "Get : 30 coins"},
+     {"コインが30枚増えました！", "You gained 30 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 50枚", "Get : 50 coins"},
+     {"コインが50枚増えました！", "You gained 50 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 100枚", "Get : 100 coins"},
+     {"コインが100枚増えました！", "You gained 100 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 200枚", "Get : 200 coins"},
+     {"コインが200枚増えました！", "You gained 200 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : コイン 300枚", "Get : 300 coins"},
+     {"コインが300枚増えました！", "You gained 300 coins!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : 鍵 × 3", "Get : Keys x 3"},
+     {"鍵を3つ獲得しました！", "You got three keys!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ライフポーション", "Get : Life Potion"},
+     {"ライフポーションを獲得しました！", "You got a Life Potion!"},
+     {"使うと1回だけLPを回復できます。", "Use it to restore your LP once."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : マジックポーション", "Get : Magic Potion"},
+     {"マジックポーションを獲得しました！", "You got a Magic Potion!"},
+     {"使うと1回だけMPを回復できます。", "Use it to restore your MP once."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : リターンクリスタル", "Get : Return Crystal"},
+     {"リターンクリスタルを獲得しました！", "You got a Return Crystal!"},
+     {"使うと1回だけ地上に帰還できます。", "Use it once to go back to the surface."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : セーブクリスタル", "Get : Save Crystal"},
+     {"セーブクリスタルを獲得しました！", "You got a Save Crystal!"},
+     {"使うと1回だけ現状をセーブできます。", "Use it once to save your progress."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ライフアップ", "Get : Life Up"},
+     {"ライフポイントの最大値が増えました！", "Your maximum life points went up!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : マジックアップ", "Get : Magic Up"},
+     {"マジックポイントの最大値が増えました！", "Your maximum magic points went up!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : マジックリカバリー", "Get : Magic Recovery"},
+     {"マジック自然回復LVが上がりました！", "Your magic recovery level went up!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ディフェンスアップ", "Get : Defense Up"},
+     {"ディフェンスLVが上がりました！", "Your defense level went up!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ガトリングショット", "Get : Gatling Shot"},
+     {"ガトリングショットLVが上がりました！", "Your Gatling Shot level went up!"},
+     kShotStronger,
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ストームショット", "Get : Storm Shot"},
+     {"ストームショットLVが上がりました！", "Your Storm Shot level went up!"},
+     kShotStronger,
+     {"ストームショットを覚えました！", "You learned the Storm Shot!"},
+     {"扇状に弾を放つ広範囲型ショットです。", "A wide shot that fires bullets in a fan."}},
+    {{"Get : ウェイブショット", "Get : Wave Shot"},
+     {"ウェイブショットLVが上がりました！", "Your Wave Shot level went up!"},
+     kShotStronger,
+     {"ウェイブショットを覚えました！", "You learned the Wave Shot!"},
+     {"波状に弾を放つ前方範囲型ショットです。", "A forward shot that fires bullets in waves."}},
+    {{"Get : ブラストショット", "Get : Blast Shot"},
+     {"ブラストショットLVが上がりました！", "Your Blast Shot level went up!"},
+     kShotStronger,
+     {"ブラストショットを覚えました！", "You learned the Blast Shot!"},
+     {"放物線状に弾を放つ爆発型ショットです。", "An explosive shot that flies in an arc."}},
+    {{"Get : クリエイトショット", "Get : Create Shot"},
+     {"クリエイトショットLVが上がりました！", "Your Create Shot level went up!"},
+     {"ショットの性能と持続時間が強化されます。", "Its power and duration are boosted."},
+     {"クリエイトショットを覚えました！", "You learned the Create Shot!"},
+     {"ブロックを作り出す特殊型ショットです。", "A special shot that makes blocks."}},
+    {{"Get : マジックソード", "Get : Magic Sword"},
+     {"マジックソードLVが上がりました！", "Your Magic Sword level went up!"},
+     {"魔力剣の威力が強化されます。", "The magic blade grows stronger."},
+     {"マジックソードを覚えました！", "You learned the Magic Sword!"},
+     {"敵の弾も消滅させる最高威力の魔力剣です。", "The mightiest blade; it erases bullets too."}},
+    {{"Get : ホバーダッシュ", "Get : Hover Dash"},
+     {"ホバーダッシュを獲得しました！", "You got the Hover Dash!"},
+     {"ダッシュボタンで高速移動ができます。", "Dash at high speed with the Dash button."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : スピードアップ", "Get : Speed Up"},
+     {"スピードアップを獲得しました！", "You got the Speed Up!"},
+     {"主人公の走る速度が上昇します。", "The hero runs faster."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ジャンプアップ", "Get : Jump Up"},
+     {"ジャンプアップを獲得しました！", "You got the Jump Up!"},
+     {"主人公のジャンプ力が上昇します。", "The hero jumps higher."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : リフレクトソード", "Get : Reflect Sword"},
+     {"リフレクトソードを獲得しました！", "You got the Reflect Sword!"},
+     {"一部の敵弾を跳ね返す魔力剣です。", "A magic blade that returns some bullets."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ブレイクパワー", "Get : Break Power"},
+     {"ブレイクパワーを獲得しました！", "You got the Break Power!"},
+     {"破壊可能な壁を破壊できるようになります。", "You can now smash breakable walls."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : エターナルキャンドル", "Get : Eternal Candle"},
+     {"エターナルキャンドルを獲得しました！", "You got the Eternal Candle!"},
+     {"暗い迷宮を明るく照らしてくれます。", "It lights up the dark labyrinths."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ホーリークロス", "Get : Holy Cross"},
+     {"ホーリークロスを獲得しました！", "You got the Holy Cross!"},
+     {"魔力弱体の呪いを無効化してくれます。", "It wards off the curse of weak magic."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ドレインリング", "Get : Drain Ring"},
+     {"ドレインリングを獲得しました！", "You got the Drain Ring!"},
+     {"敵を撃破の際にMPが少量回復します。", "Defeating enemies restores a little MP."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ラッキースター", "Get : Lucky Star"},
+     {"ラッキースターを獲得しました！", "You got the Lucky Star!"},
+     {"敵がアイテムを落とす確率が上昇します。", "Enemies drop items more often."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ゴールドカード", "Get : Gold Card"},
+     {"ゴールドカードを獲得しました！", "You got the Gold Card!"},
+     {"全てのショップで2割引で買い物できます。", "20% off everything in every shop."},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ファイアルビー", "Get : Fire Ruby"},
+     {"四宝のひとつ、", "One of the Four Treasures:"},
+     {"ファイアルビーを取り返しました！", "You took back the Fire Ruby!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : アクアサファイア", "Get : Aqua Sapphire"},
+     {"四宝のひとつ、", "One of the Four Treasures:"},
+     {"アクアサファイアを取り返しました！", "You took back the Aqua Sapphire!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : ウィンドエメラルド", "Get : Wind Emerald"},
+     {"四宝のひとつ、", "One of the Four Treasures:"},
+     {"ウィンドエメラルドを取り返しました！", "You took back the Wind Emerald!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : アースダイヤ", "Get : Earth Diamond"},
+     {"四宝のひとつ、", "One of the Four Treasures:"},
+     {"アースダイヤを取り返しました！", "You took back the Earth Diamond!"},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
+    {{"Get : 無し", "Get : Nothing"},
+     {"残念、宝箱の中身は空でした・・・。", "Too bad, the chest was empty..."},
+     {nullptr, nullptr},
+     {nullptr, nullptr},
+     {nullptr, nullptr}},
 };
 
 constexpr int kCoinContents[] = {1, 5, 20, 30, 50, 100, 200, 300};  // contents 0-7
@@ -195,7 +326,7 @@ int LevelUp(int* level) {
 BoxText ApplyBoxContents(int contents) {
   if (contents < 0 || contents >= kBoxContentCount) return {};
   const BoxContentText& text = kContentTexts[contents];
-  BoxText shown{text.line1, text.line2, text.line3};
+  BoxText shown{Say(text.line1), Say(text.line2), Say(text.line3)};
   int levelBefore = 1;
   if (contents < kKeysContent) {
     AddSaturating(&progress.pendingCoins, kCoinContents[contents]);
@@ -233,9 +364,9 @@ BoxText ApplyBoxContents(int contents) {
       LoadWeaponSheets();
     }
   }
-  if (levelBefore == 0 && text.learnedLine2 != nullptr) {
-    shown.line2 = text.learnedLine2;
-    shown.line3 = text.learnedLine3;
+  if (levelBefore == 0 && text.learnedLine2.ja != nullptr) {
+    shown.line2 = Say(text.learnedLine2);
+    shown.line3 = Say(text.learnedLine3);
   }
   return shown;
 }
@@ -295,3 +426,19 @@ void CheckTreasureBoxes() {
 }
 
 void ResetTreasureBoxState() { treasureBoxState = TreasureBoxState{}; }
+
+ShownTexts BoxShownTexts() {
+  const WindowRect inside = WindowInside(kMessageWindow);
+  ShownTexts out;
+  const auto add = [&](int line, const Words& words) {
+    if (words.ja != nullptr) out.push_back({Say(words), kTextX, kTextY[line], inside});
+  };
+  for (const BoxContentText& text : kContentTexts) {
+    add(0, text.line1);
+    add(1, text.line2);
+    add(2, text.line3);
+    add(1, text.learnedLine2);
+    add(2, text.learnedLine3);
+  }
+  return out;
+}

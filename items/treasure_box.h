@@ -2,6 +2,8 @@
 // gives one of 38 contents and announces it with an icon and up to three lines of text.
 #pragma once
 
+#include "scenes/windows.h"
+
 constexpr int kBoxContentCount = 38;  // contents 0-37; 33-36 are the four treasures
 constexpr int kFirstTreasureContent = 33;
 constexpr int kLastTreasureContent = 36;
@@ -27,6 +29,8 @@ void CheckTreasureBoxes();
 // Applies a content to Progress and returns its text; a weapon learned from level 0 gets its
 // first-time text. Contents outside 0-37 change nothing and have no text.
 BoxText ApplyBoxContents(int contents);
+// Every content's lines (first-time lines included), each where the message window draws it.
+ShownTexts BoxShownTexts();
 // The box of the map the player's probe column meets, or -1.
 int FindBoxAhead();
 

@@ -13,6 +13,8 @@ namespace {
 constexpr int kCaptionMaxBytes = 255;
 constexpr int kDirectoryMax = 4096;
 
+std::string preferredCaptionFile;
+
 std::string TrimmedLine(std::string line) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!line.empty() && blank(line.back())) line.pop_back();
@@ -39,21 +41,34 @@ bool HasControlCharacters(const std::string& text) {
   return false;
 }
 
+// "" when the file is missing, empty or unreadable.
+std::string CaptionIn(const std::string& path) {
+  const int file = OpenTextFile(path.c_str(), 0);
+  if (file == 0) return {};
+  char line[kCaptionMaxBytes + 1] = {};
+  const int length = ReadFileLine(line, sizeof line, file);
+  CloseFile(file);
+  if (length <= 0) return {};
+  const std::string caption = TrimmedLine(WholeCharacters(line));
+  if (caption.empty() || HasControlCharacters(caption)) return {};
+  return caption;
+}
+
 }  // namespace
 
 std::string PackCaption(const std::string& builtInSjis) {
   char directory[kDirectoryMax];
   if (GetCurrentDirectoryA(kDirectoryMax, directory) == 0) return builtInSjis;
-  const std::string path = std::string(directory) + "\\data\\caption.txt";
-  const int file = OpenTextFile(path.c_str(), 0);
-  if (file == 0) return builtInSjis;
-  char line[kCaptionMaxBytes + 1] = {};
-  const int length = ReadFileLine(line, sizeof line, file);
-  CloseFile(file);
-  if (length <= 0) return builtInSjis;
-  const std::string caption = TrimmedLine(WholeCharacters(line));
-  if (caption.empty() || HasControlCharacters(caption)) return builtInSjis;
-  return caption;
+  if (!preferredCaptionFile.empty()) {
+    const std::string caption = CaptionIn(std::string(directory) + preferredCaptionFile);
+    if (!caption.empty()) return caption;
+  }
+  const std::string caption = CaptionIn(std::string(directory) + "\\data\\caption.txt");
+  return caption.empty() ? builtInSjis : caption;
 }
 
 }  // namespace platform
+
+void SetPreferredCaptionFile(const char* relative) {
+  platform::preferredCaptionFile = relative != nullptr ? relative : "";
+}

@@ -12,6 +12,9 @@
 
 // ---- window and kit lifetime -------------------------------------------------------------
 void SetWindowTitle(const char* text);
+// The pack's caption, read before data\caption.txt when it exists: a path under the start
+// directory such as "\data\en\caption.txt" (the pack's caption in the shown language).
+void SetPreferredCaptionFile(const char* relative);
 void SetWindowIcon(int resourceId);
 void SetLogOutput(int enabled);
 void SetScreenMode(int width, int height, int bitDepth, int refreshRate);

@@ -1,5 +1,5 @@
 // The configuration window: its opening and closing animations over the title and the editing
-// of the thirteen rows. It shares the title's window timer and the inner cursor.
+// of its rows: the thirteen of the game and the language below them. It shares the title's window timer and the inner cursor.
 #include "scenes/config.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "shell/assets.h"
 #include "shell/input.h"
 #include "shell/key_text.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -40,14 +41,73 @@ constexpr int kDirectionBits = kPadDown | kPadLeft | kPadRight | kPadUp;
 constexpr const char* kNoKeyText = "なし";
 constexpr const char* kWaitingText = "キー入力待ち";
 
-constexpr const char* kRowLabels[kConfigRows] = {
-    nullptr,  // the screen mode: the label is its value
-    "BGMボリューム", "ショット変更方法", "決定", "キャンセル", "ジャンプ", "ショット",
-    "ショットチェンジ", "マジックソード", "ダッシュ", "下方向ホールド", "ステータス表示", "設定保存"};
+// Labels and values, Japanese beside English; labels end at the value column (x 344).
+constexpr Words kRowLabels[kConfigRows] = {
+    {nullptr, nullptr},  // the screen mode: the label is its value
+    {"BGMボリューム", "Music volume"},
+    {"ショット変更方法", "Shot change mode"},
+    {"決定", "Decide"},
+    {"キャンセル", "Cancel"},
+    {"ジャンプ", "Jump"},
+    {"ショット", "Shot"},
+    {"ショットチェンジ", "Shot change"},
+    {"マジックソード", "Magic sword"},
+    {"ダッシュ", "Dash"},
+    {"下方向ホールド", "Hold down"},
+    {"ステータス表示", "Show status"},
+    {"設定保存", "Save settings"}};
 
-constexpr const char* kSaveFailedMessage = "設定を保存できませんでした。";
+constexpr Words kWindowedMode{"ウィンドウモード (再起動後適用)", "Window mode (after a restart)"};
+constexpr Words kFullScreenMode{"フルスクリーンモード (再起動後適用)",
+                                "Full screen mode (after a restart)"};
+constexpr Words kButtonSuffix{"ボタン", ""};
+constexpr Words kButtonPrefix{"", "Button "};
+constexpr Words kSaveFailedMessage{"設定を保存できませんでした。",
+                                   "The settings could not be saved."};
 
-constexpr const char* kMethodNames[kShotChangeMethods] = {"選択タイプ", "順送りタイプ", "前作タイプ"};
+constexpr Words kMethodNames[kShotChangeMethods] = {
+    {"選択タイプ", "Select"}, {"順送りタイプ", "Cycle"}, {"前作タイプ", "Classic"}};
+
+// The Japanese label names the row in English too, so a player who reads no Japanese finds it.
+constexpr Words kLanguageLabel{"言語 (Language)", "Language"};
+constexpr Words kLanguageValue{"日本語", "English"};
+
+// Every move walks all the rows, the language row below "設定保存" included, except Up on the
+// first row: it still wraps to "設定保存", where players have always found it. A move read as
+// "設定保存" closes the window also keeps to the game's own rows; it is forgotten at the next
+// opening anyway.
+constexpr CursorStyle kConfigCursorWithLanguage{kConfigCursor.x, kConfigCursor.firstY,
+                                                kConfigCursor.rowSpacing, kConfigRowsShown,
+                                                kConfigCursor.step, kConfigCursor.wrapStep,
+                                                kConfigCursor.startsWithPress,
+                                                kConfigCursor.snapFrame};
+
+const CursorStyle& StyleOfMove(int row) {
+  const bool upFromFirst = row == 0 && CursorDirection() < 0;
+  return upFromFirst || title.slotMenuState == kSlotMenuClosing ? kConfigCursor
+                                                                 : kConfigCursorWithLanguage;
+}
+
+// A fourteenth row at the others' spacing would run into the window's bottom frame (the window
+// keeps its size), so the language row sits 17 pixels below "設定保存" instead of 22.
+constexpr int kLanguageRowTextY = 377;
+constexpr int kLanguageRowCursorY = 381;
+constexpr int kLanguageRowStep = 2;  // 8 glide frames of 2 cover the 17 pixels; the last snaps
+
+int RowTextY(int row) {
+  return row == kConfigLanguageRow ? kLanguageRowTextY : kFirstRowTextY + kRowSpacing * row;
+}
+
+// A glide that has just started to or from the language row aims at its own place.
+void AimGlideAtLanguageRow(bool fromLanguageRow) {
+  if (innerCursor.moving != 1) return;
+  if (innerCursor.row == kConfigLanguageRow) {
+    innerCursor.targetY = kLanguageRowCursorY;
+    innerCursor.step = kLanguageRowStep;
+  } else if (fromLanguageRow && innerCursor.row == kConfigSaveRow) {
+    innerCursor.step = -kLanguageRowStep;
+  }
+}
 
 int& ButtonOfRow(int row) { return keyConfig.*kKeyConfigFields[row - kConfigFirstButtonRow]; }
 
@@ -106,23 +166,28 @@ void DrawKeyCell(int row, int y, bool chosen) {
 }
 
 void DrawRows() {
-  for (int row = 0; row < kConfigRows; ++row) {
-    const int y = kFirstRowTextY + kRowSpacing * row;
+  for (int row = 0; row < kConfigRowsShown; ++row) {
+    const int y = RowTextY(row);
     if (row == 0) {
-      DrawText(kLabelX, y,
-               settings.windowed == 1 ? "ウィンドウモード (再起動後適用)"
-                                      : "フルスクリーンモード (再起動後適用)",
-               0);
+      DrawText(kLabelX, y, Say(settings.windowed == 1 ? kWindowedMode : kFullScreenMode), 0);
       continue;
     }
-    DrawText(kLabelX, y, kRowLabels[row], 0);
+    if (row == kConfigLanguageRow) {
+      DrawText(kLabelX, y, Say(kLanguageLabel), 0);
+      DrawText(kValueX, y, Say(kLanguageValue), 0);
+      continue;
+    }
+    DrawText(kLabelX, y, Say(kRowLabels[row]), 0);
     if (row == 1) {
       DrawText(kValueX, y, FormatDecimal(settings.musicVolume), 0);
     } else if (row == 2) {
       const int method = settings.shotChangeMethod;
-      if (method >= 0 && method < kShotChangeMethods) DrawText(kValueX, y, kMethodNames[method], 0);
+      if (method >= 0 && method < kShotChangeMethods) {
+        DrawText(kValueX, y, Say(kMethodNames[method]), 0);
+      }
     } else if (row < kConfigSaveRow) {
-      DrawText(kValueX, y, FormatDecimal(ButtonOfRow(row) + 1) + "ボタン", 0);
+      DrawText(kValueX, y,
+               Say(kButtonPrefix) + FormatDecimal(ButtonOfRow(row) + 1) + Say(kButtonSuffix), 0);
       DrawKeyCell(row, y, configKeys.keyColumn == 1 && innerCursor.row == row);
     }
   }
@@ -243,7 +308,7 @@ void SaveAndStartClosing() {
   PlaySoundEffect(se_ok);
   // Plays the close sound itself. The settings stay in use either way; the player hears of a
   // failure, since the next start would bring back the old ones.
-  if (WriteConfigFile() != 1) ShowMessage(kSaveFailedMessage);
+  if (WriteConfigFile() != 1) ShowMessage(Say(kSaveFailedMessage));
 }
 
 void ActOnRow(int row) {
@@ -269,6 +334,13 @@ void ActOnRow(int row) {
     case kConfigSaveRow:
       if (decide) SaveAndStartClosing();
       return;
+    case kConfigLanguageRow:
+      // At once, like the volume: every text drawn from the next frame on is in the new language.
+      if (!decide) return;
+      PlaySoundEffect(se_ok);
+      settings.language = settings.language == kEnglish ? kJapanese : kEnglish;
+      ReloadTitleLogo();
+      return;
     default:
       if (row >= kConfigFirstButtonRow && row < kConfigSaveRow) AssignHeldButton(row);
       return;
@@ -283,7 +355,7 @@ void EditingStep() {
   DrawRows();
   DrawMenuCursor(innerCursor);
   if (innerCursor.moving == 1) {
-    AdvanceCursorGlide(innerCursor, kConfigCursor);
+    AdvanceCursorGlide(innerCursor, kConfigCursorWithLanguage);
     return;
   }
   // While a key is awaited every key is an answer, so nothing else reads the input.
@@ -295,7 +367,10 @@ void EditingStep() {
   // as the window begins to close is forgotten when it next opens.
   if (!ActOnKeyColumn(innerCursor.row, newDirections)) ActOnRow(innerCursor.row);
   if (configKeys.waitingForKey == 1) return;
-  MoveCursorByInput(innerCursor, kConfigCursor);
+  const int row = innerCursor.row;
+  if (MoveCursorByInput(innerCursor, StyleOfMove(row)) == 1) {
+    AimGlideAtLanguageRow(row == kConfigLanguageRow);
+  }
   if (innerCursor.moving == 1) configKeys.keyColumn = 0;
 }
 
@@ -333,4 +408,25 @@ void ConfigFrame() {
     case kSlotMenuClosing: ClosingStep(); break;
     default: title.slotMenuState = kSlotMenuOpening; break;
   }
+}
+
+ShownTexts ConfigShownTexts() {
+  const WindowRect inside = WindowInside(kWindowX, kWindowY, kWindowW, kWindowH);
+  const WindowRect labels{kLabelX, inside.y1, kValueX - 8, inside.y2};
+  const WindowRect values{kValueX, inside.y1, inside.x2, inside.y2};
+  ShownTexts out;
+  const auto y = [](int row) { return RowTextY(row); };
+  out.push_back({Say(kWindowedMode), kLabelX, y(0), inside});
+  out.push_back({Say(kFullScreenMode), kLabelX, y(0), inside});
+  for (int row = 1; row < kConfigRows; ++row) {
+    out.push_back({Say(kRowLabels[row]), kLabelX, y(row), labels});
+  }
+  out.push_back({Say(kLanguageLabel), kLabelX, y(kConfigLanguageRow), labels});
+  out.push_back({Say(kLanguageValue), kValueX, y(kConfigLanguageRow), values});
+  out.push_back({"100", kValueX, y(1), values});
+  for (const Words& method : kMethodNames) out.push_back({Say(method), kValueX, y(2), values});
+  const TextBuffer widestButton = Say(kButtonPrefix) + FormatDecimal(10) + Say(kButtonSuffix);
+  out.push_back({widestButton, kValueX, y(3), values});
+  out.push_back(MessageText(Say(kSaveFailedMessage)));
+  return out;
 }

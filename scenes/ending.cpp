@@ -12,6 +12,7 @@
 #include "scenes/windows.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 
 EndingState ending;
@@ -50,7 +51,7 @@ const char* NextPictureOf(int phase) {
 // The old picture fades out to black (blocking); the new one fades in after the next frame.
 void TurnPicture(int phase) {
   DeleteImage(title.pictures.sky);
-  title.pictures.sky = LoadImage(GamePath(NextPictureOf(phase)).c_str(), 0);
+  title.pictures.sky = LoadImage(ShownGamePath(NextPictureOf(phase)).c_str(), 0);
   EndingFrame() = 0;
   EndingPhase() += 1;
   // The play time stops as the score picture is chosen: the fade to it is not play.

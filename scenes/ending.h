@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/shell_state.h"
+#include "scenes/windows.h"
 #include "shell/text_buffer.h"
 
 constexpr int kScoreStart = 8000;       // points before any penalty
@@ -50,3 +51,5 @@ int ScoreTotal();
 void DrawScoreScreen();
 
 void ResetEndingState();
+// The score screen's lines with the widest values they can show, each in its column.
+ShownTexts ScoreShownTexts();

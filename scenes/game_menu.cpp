@@ -18,8 +18,10 @@
 #include "shell/assets.h"
 #include "shell/frame_pacing.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_file.h"
+#include "world/areas.h"
 #include "world/play_frame.h"
 #include "world/world_state.h"
 
@@ -64,44 +66,113 @@ constexpr std::array<int, kGameMenuEntries> kEntryIcon = {
     23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
 
 struct EntryText {
-  const char* title;
-  const char* line1;
-  const char* line2;
+  Words title;
+  Words line1;
+  Words line2;
 };
 
 constexpr std::array<EntryText, kGameMenuEntries> kEntryText = {{
-    {"ライフポーション [消費アイテム]", "使用するとライフポイントが全回復します。", "一度使うと無くなる消耗品です。"},
-    {"マジックポーション [消費アイテム]", "使用するとマジックポイントが全回復します。", "一度使うと無くなる消耗品です。"},
-    {"リターンクリスタル [消費アイテム]", "使用すると地上に戻ることができます。", "一度使うと無くなる消耗品です。"},
-    {"セーブクリスタル [消費アイテム]", "使用するとセーブできる高価アイテムです。", "少量のライフポイントも同時に回復します。"},
-    {"ライフポイント", "この数値が0になると主人公は倒れてしまいます。", "倒れるとセーブした場所からやり直しなので注意。"},
-    {"マジックポイント", "攻撃したりすると消費します。", "常時少しずつ回復していきます。"},
-    {"マジックポイント回復力 (LV", "このLVが高いほどマジックポイントが早く回復します。", ""},
-    {"ディフェンスレベル (LV", "このLVが高いほど受けるダメージが減ります。", ""},
-    {"ガトリングショット (LV", "一度に数発の弾を放つ連射重視のショットです。", "各弾の威力は低めですが集中攻撃ができます。"},
-    {"ストームショット (LV", "数発のショットを同時に扇状に放ちます。", "敵に密着して発射すると非常に強力です。"},
-    {"ウェイブショット (LV", "波状に動く弾を同時に放ちます。", "飛距離が長く壁も透過するので便利です。"},
-    {"ブラストショット (LV", "放物線を描く弾を放ちます。", "威力が高く、着弾地点でさらに爆発します。"},
-    {"クリエイトショット (LV", "ショットの性能は最低で攻撃には向きません。", "しかし弾を壁に当てるとブロックが出現します。"},
-    {"マジックソード (LV", "MPを消費して高威力の魔力剣を出現させます。", "一部の敵弾も切り落とすことが可能です。"},
-    {"ホバーダッシュ [強化アイテム]", "ダッシュボタンで高速移動ができます。", "またダッシュ中は足元の影響を受けなくなります。"},
-    {"スピードアップ [強化アイテム]", "主人公の移動速度がアップします。", ""},
-    {"ジャンプアップ [強化アイテム]", "主人公のジャンプ力がアップします。", ""},
-    {"リフレクトソード [強化アイテム]", "マジックソードが強化されます。", "一部の敵弾を跳ね返すことが可能になります。"},
-    {"ブレイクパワー [強化アイテム]", "一部のショットで破壊可能な壁を壊すことができます。", "ウェイブ・クリエイトショットでは破壊できません。"},
-    {"エターナルキャンドル [強化アイテム]", "永遠に消えない魔法のろうそくです。", "暗い迷宮を明るく照らします。"},
-    {"ホーリークロス [強化アイテム]", "主人公を魔力弱体の呪いから守ってくれます。", "所持していることで呪いを無効化できます。"},
-    {"ドレインリング [強化アイテム]", "全ショットに魔力吸収効果を付加します。", "敵を倒した際に少しだけMPが回復します。"},
-    {"ラッキースター [強化アイテム]", "持っているだけで幸運が訪れます。", "敵がアイテムを落とす確率が上昇します。"},
-    {"ゴールドカード [強化アイテム]", "お得意様ご用達のメンバーカード。", "全てのショップで2割引で買い物できます。"},
-    {"ファイアルビー [イベントアイテム]", "四宝のひとつ。", "紅に燃ゆる炎の象徴。"},
-    {"アクアサファイア [イベントアイテム]", "四宝のひとつ。", "蒼く透き通った水の象徴。"},
-    {"ウィンドエメラルド [イベントアイテム]", "四宝のひとつ。", "翠輝く風の象徴。"},
-    {"アースダイヤ [イベントアイテム]", "四宝のひとつ。", "琥珀色に染まった大地の象徴。"},
+    {{"ライフポーション [消費アイテム]", "Life Potion [Consumable]"},
+     {"使用するとライフポイントが全回復します。", "Fully restores your life points when used."},
+     {"一度使うと無くなる消耗品です。", "It is gone once you use it."}},
+    {{"マジックポーション [消費アイテム]", "Magic Potion [Consumable]"},
+     {"使用するとマジックポイントが全回復します。", "Fully restores your magic points when used."},
+     {"一度使うと無くなる消耗品です。", "It is gone once you use it."}},
+    {{"リターンクリスタル [消費アイテム]", "Return Crystal [Consumable]"},
+     {"使用すると地上に戻ることができます。", "Takes you back to the surface when used."},
+     {"一度使うと無くなる消耗品です。", "It is gone once you use it."}},
+    {{"セーブクリスタル [消費アイテム]", "Save Crystal [Consumable]"},
+     {"使用するとセーブできる高価アイテムです。", "A precious item that lets you save anywhere."},
+     {"少量のライフポイントも同時に回復します。", "It also restores a little of your life."}},
+    {{"ライフポイント", "Life Points"},
+     {"この数値が0になると主人公は倒れてしまいます。", "If this reaches 0, the hero falls."},
+     {"倒れるとセーブした場所からやり直しなので注意。", "You then restart from your last save. Beware!"}},
+    {{"マジックポイント", "Magic Points"},
+     {"攻撃したりすると消費します。", "Spent by attacks and the like."},
+     {"常時少しずつ回復していきます。", "Recovers a little at a time."}},
+    {{"マジックポイント回復力 (LV", "Magic Recovery (LV"},
+     {"このLVが高いほどマジックポイントが早く回復します。", "The higher the level, the faster magic returns."},
+     {"", ""}},
+    {{"ディフェンスレベル (LV", "Defense Level (LV"},
+     {"このLVが高いほど受けるダメージが減ります。", "The higher the level, the less damage you take."},
+     {"", ""}},
+    {{"ガトリングショット (LV", "Gatling Shot (LV"},
+     {"一度に数発の弾を放つ連射重視のショットです。", "A rapid-fire shot of several bullets at once."},
+     {"各弾の威力は低めですが集中攻撃ができます。", "Each is weak, but together they hit hard."}},
+    {{"ストームショット (LV", "Storm Shot (LV"},
+     {"数発のショットを同時に扇状に放ちます。", "Fires several shots at once in a fan."},
+     {"敵に密着して発射すると非常に強力です。", "Devastating at point-blank range."}},
+    {{"ウェイブショット (LV", "Wave Shot (LV"},
+     {"波状に動く弾を同時に放ちます。", "Fires bullets that weave up and down."},
+     {"飛距離が長く壁も透過するので便利です。", "Long range, and they pass through walls."}},
+    {{"ブラストショット (LV", "Blast Shot (LV"},
+     {"放物線を描く弾を放ちます。", "Fires bullets that fly in an arc."},
+     {"威力が高く、着弾地点でさらに爆発します。", "Strong, and they explode where they land."}},
+    {{"クリエイトショット (LV", "Create Shot (LV"},
+     {"ショットの性能は最低で攻撃には向きません。", "The weakest shot, poor for fighting."},
+     {"しかし弾を壁に当てるとブロックが出現します。", "But where it hits a wall, a block appears."}},
+    {{"マジックソード (LV", "Magic Sword (LV"},
+     {"MPを消費して高威力の魔力剣を出現させます。", "Spends MP to call up a mighty magic blade."},
+     {"一部の敵弾も切り落とすことが可能です。", "It can also cut down some enemy bullets."}},
+    {{"ホバーダッシュ [強化アイテム]", "Hover Dash [Upgrade]"},
+     {"ダッシュボタンで高速移動ができます。", "Race along at high speed with the Dash button."},
+     {"またダッシュ中は足元の影響を受けなくなります。", "While dashing, the floor has no effect on you."}},
+    {{"スピードアップ [強化アイテム]", "Speed Up [Upgrade]"},
+     {"主人公の移動速度がアップします。", "The hero moves faster."},
+     {"", ""}},
+    {{"ジャンプアップ [強化アイテム]", "Jump Up [Upgrade]"},
+     {"主人公のジャンプ力がアップします。", "The hero jumps higher."},
+     {"", ""}},
+    {{"リフレクトソード [強化アイテム]", "Reflect Sword [Upgrade]"},
+     {"マジックソードが強化されます。", "Strengthens the magic sword."},
+     {"一部の敵弾を跳ね返すことが可能になります。", "It can now bounce back some enemy bullets."}},
+    {{"ブレイクパワー [強化アイテム]", "Break Power [Upgrade]"},
+     {"一部のショットで破壊可能な壁を壊すことができます。", "Some shots can now break cracked walls."},
+     {"ウェイブ・クリエイトショットでは破壊できません。", "Wave and Create shots still cannot."}},
+    {{"エターナルキャンドル [強化アイテム]", "Eternal Candle [Upgrade]"},
+     {"永遠に消えない魔法のろうそくです。", "A magic candle that never goes out."},
+     {"暗い迷宮を明るく照らします。", "It lights up the dark labyrinths."}},
+    {{"ホーリークロス [強化アイテム]", "Holy Cross [Upgrade]"},
+     {"主人公を魔力弱体の呪いから守ってくれます。", "Guards the hero from the curse of weak magic."},
+     {"所持していることで呪いを無効化できます。", "Carrying it is enough to lift the curse."}},
+    {{"ドレインリング [強化アイテム]", "Drain Ring [Upgrade]"},
+     {"全ショットに魔力吸収効果を付加します。", "Lets every shot drain magic from enemies."},
+     {"敵を倒した際に少しだけMPが回復します。", "Defeating an enemy restores a little MP."}},
+    {{"ラッキースター [強化アイテム]", "Lucky Star [Upgrade]"},
+     {"持っているだけで幸運が訪れます。", "Just carrying it brings good fortune."},
+     {"敵がアイテムを落とす確率が上昇します。", "Enemies drop items more often."}},
+    {{"ゴールドカード [強化アイテム]", "Gold Card [Upgrade]"},
+     {"お得意様ご用達のメンバーカード。", "A membership card for valued customers."},
+     {"全てのショップで2割引で買い物できます。", "20% off everything in every shop."}},
+    {{"ファイアルビー [イベントアイテム]", "Fire Ruby [Treasure]"},
+     {"四宝のひとつ。", "One of the Four Treasures."},
+     {"紅に燃ゆる炎の象徴。", "The symbol of fire, burning crimson."}},
+    {{"アクアサファイア [イベントアイテム]", "Aqua Sapphire [Treasure]"},
+     {"四宝のひとつ。", "One of the Four Treasures."},
+     {"蒼く透き通った水の象徴。", "The symbol of water, clear and blue."}},
+    {{"ウィンドエメラルド [イベントアイテム]", "Wind Emerald [Treasure]"},
+     {"四宝のひとつ。", "One of the Four Treasures."},
+     {"翠輝く風の象徴。", "The symbol of wind, shining green."}},
+    {{"アースダイヤ [イベントアイテム]", "Earth Diamond [Treasure]"},
+     {"四宝のひとつ。", "One of the Four Treasures."},
+     {"琥珀色に染まった大地の象徴。", "The symbol of the earth, tinged with amber."}},
 }};
 
-constexpr std::array<const char*, 4> kConsumableNames = {
-    "ライフポーション", "マジックポーション", "リターンクリスタル", "セーブクリスタル"};
+constexpr std::array<Words, 4> kConsumableNames = {{{"ライフポーション", "Life Potion"},
+                                                   {"マジックポーション", "Magic Potion"},
+                                                   {"リターンクリスタル", "Return Crystal"},
+                                                   {"セーブクリスタル", "Save Crystal"}}};
+
+constexpr Words kUseQuestionHead{"", "Use the "};
+constexpr Words kUseQuestionTail{"を使用しますか？", "?"};
+constexpr Words kLifeFull{"ライフポイントは減っていません。", "Your life points are already full."};
+constexpr Words kMagicFull{"マジックポイントは減っていません。", "Your magic points are already full."};
+constexpr Words kOnTheSurface{"すでに地上にいます。", "You are already on the surface."};
+constexpr Words kNoSaveHere{"この場所ではセーブできないようです。", "It seems you cannot save here."};
+constexpr Words kSaved{"セーブ完了しました。", "Your progress has been saved."};
+constexpr Words kSaveFailed{"セーブに失敗しました。", "The game could not be saved."};
+constexpr Words kStatusHeading{"ステータス", "Status"};
+constexpr Words kLocation{"現在地：", "Location: "};
 
 void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
@@ -247,8 +318,8 @@ void DrawDescription(int entry) {
   if (title.empty()) return;
   const EntryText& text = kEntryText[entry];
   DrawText(kDescX, kDescTitleY, title, kColourHighlight);
-  DrawText(kDescX, kDescLine1Y, text.line1, 0);
-  DrawText(kDescX, kDescLine2Y, text.line2, 0);
+  DrawText(kDescX, kDescLine1Y, Say(text.line1), 0);
+  DrawText(kDescX, kDescLine2Y, Say(text.line2), 0);
 }
 
 void StartGlide(int entry) {
@@ -292,12 +363,12 @@ void UseSaveCrystal() {
   progress.items[SaveCrystal] = 0;
   progress.life = std::min(progress.life + kSaveCrystalLife, progress.lifeMax);
   if (SaveGame(saveState.saveSlot) == 1) {
-    ShowMessage("セーブ完了しました。");
+    ShowMessage(Say(kSaved));
     return;
   }
   progress.items[SaveCrystal] = 1;
   progress.life = lifeBefore;
-  ShowMessage("セーブに失敗しました。");
+  ShowMessage(Say(kSaveFailed));
 }
 
 }  // namespace
@@ -316,7 +387,7 @@ int GameMenuNeighbour(int entry, int pad) {
 
 TextBuffer GameMenuDescriptionTitle(int entry) {
   if (entry < 0 || entry >= kGameMenuEntries || !EntryDescribed(entry)) return {};
-  TextBuffer title = kEntryText[entry].title;
+  TextBuffer title = Say(kEntryText[entry].title);
   if (title.size() >= 3 && title.compare(title.size() - 3, 3, "(LV") == 0) {
     title += FormatDecimal(EntryLevel(entry)) + ")";
   }
@@ -345,9 +416,11 @@ void OpenGameMenu() {
   SetBlendMode(kBlendOpaque, 0);
   DrawImageFile(kPanelX, kPanelY, GamePath("\\data\\st_menu_window01.png").c_str(), 1);
   // 2. Where the player is.
-  DrawText(43, 61, "ステータス", kTextColorQuestion);
+  DrawText(43, 61, Say(kStatusHeading), kTextColorQuestion);
   DrawText(212, 61,
-           "現在地：" + areaState.displayName + " " + MapCode(mapNames.currentMapName), 0);
+           Say(kLocation) + ShownAreaName(areaState.displayName) + " " +
+               MapCode(mapNames.currentMapName),
+           0);
   // 3-4. Values, levels and what is owned.
   DrawStatusValues();
   DrawOwnedItems();
@@ -395,14 +468,15 @@ void GameMenuFrame() {
 
 bool UseConsumable(int entry) {
   if (entry < 0 || entry > 3 || progress.items[entry] != 1) return false;
-  const bool yes = AskQuestion(TextBuffer(kConsumableNames[entry]) + "を使用しますか？",
-                               innerCursor, true);
+  const bool yes = AskQuestion(
+      Say(kUseQuestionHead) + TextBuffer(Say(kConsumableNames[entry])) + Say(kUseQuestionTail),
+      innerCursor, true);
   if (NestedLoopMustEnd()) return true;
   if (!yes) return false;
   switch (entry) {
     case LifePotion:
       if (progress.life == progress.lifeMax) {
-        ShowMessage("ライフポイントは減っていません。");
+        ShowMessage(Say(kLifeFull));
       } else {
         progress.items[LifePotion] = 0;
         progress.life = progress.lifeMax;
@@ -411,7 +485,7 @@ bool UseConsumable(int entry) {
       break;
     case MagicPotion:
       if (progress.magic == progress.magicMax) {
-        ShowMessage("マジックポイントは減っていません。");
+        ShowMessage(Say(kMagicFull));
       } else {
         progress.items[MagicPotion] = 0;
         progress.magic = progress.magicMax;
@@ -420,7 +494,7 @@ bool UseConsumable(int entry) {
       break;
     case ReturnCrystal:
       if (areaState.displayName == kSurfaceName) {
-        ShowMessage("すでに地上にいます。");
+        ShowMessage(Say(kOnTheSurface));
       } else {
         progress.items[ReturnCrystal] = 0;
         CloseGameMenu();
@@ -429,7 +503,7 @@ bool UseConsumable(int entry) {
       break;
     case SaveCrystal:
       if (mapRecord.mapFlags[kMapFlagNoSaveCrystal] == 1) {
-        ShowMessage("この場所ではセーブできないようです。");
+        ShowMessage(Say(kNoSaveHere));
       } else {
         UseSaveCrystal();
       }
@@ -441,3 +515,27 @@ bool UseConsumable(int entry) {
 }
 
 void ResetGameMenuState() { gameMenu = GameMenuState{}; }
+
+ShownTexts GameMenuShownTexts() {
+  const WindowRect panel = WindowInside(kPanelX, kPanelY, 608, 416);
+  ShownTexts out;
+  out.push_back({Say(kStatusHeading), 43, 61, panel});
+  for (const AreaInfo& area : kAreaTable) {
+    out.push_back({Say(kLocation) + ShownAreaName(area.displayName) + " 9-9", 212, 61, panel});
+  }
+  for (const EntryText& text : kEntryText) {
+    TextBuffer title = Say(text.title);
+    if (title.size() >= 3 && title.compare(title.size() - 3, 3, "(LV") == 0) title += "10)";
+    out.push_back({title, kDescX, kDescTitleY, panel});
+    out.push_back({Say(text.line1), kDescX, kDescLine1Y, panel});
+    out.push_back({Say(text.line2), kDescX, kDescLine2Y, panel});
+  }
+  for (const Words& name : kConsumableNames) {
+    AddQuestionTexts(Say(kUseQuestionHead) + TextBuffer(Say(name)) + Say(kUseQuestionTail), &out);
+  }
+  for (const Words* message : {&kLifeFull, &kMagicFull, &kOnTheSurface, &kNoSaveHere, &kSaved,
+                               &kSaveFailed}) {
+    out.push_back(MessageText(Say(*message)));
+  }
+  return out;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/text_buffer.h"
+#include "scenes/windows.h"
 
 constexpr int kGameMenuEntries = 28;
 constexpr int kGameMenuFirstEntry = 4;  // life: the cursor always starts here
@@ -47,3 +48,6 @@ void GameMenuFrame();
 bool UseConsumable(int entry);
 
 void ResetGameMenuState();
+// The heading, the place line of every area, each entry's description at level 10, the use
+// questions and their messages, each where the menu draws it.
+ShownTexts GameMenuShownTexts();

@@ -16,6 +16,7 @@
 #include "shell/cross_fade.h"
 #include "shell/frame_pacing.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
 #include "world/world_state.h"
@@ -47,18 +48,30 @@ constexpr int kTutorialX = 80;
 constexpr int kTutorialY = 1376;
 
 struct HomeRowText {
-  const char* name;
-  const char* help;
-  const char* question;  // nullptr: the row acts without asking
+  Words name;
+  Words help;
+  Words question;  // ja nullptr: the row acts without asking
 };
 
 constexpr HomeRowText kHomeRows[kMenuRows] = {
-    {"セーブする", "現在の状況を保存します。", "現在の状況をセーブしますか？"},
-    {"操作説明ダンジョンに入る", "簡単な操作説明を行うマップに移動します。",
-     "操作説明ダンジョンに入りますか？"},
-    {"タイトル画面に戻る", "ゲームをやめてタイトル画面に戻ります。", "タイトル画面に戻りますか？"},
-    {"家を出る", "自宅を出ます。", nullptr},
+    {{"セーブする", "Save"},
+     {"現在の状況を保存します。", "Saves your progress so far."},
+     {"現在の状況をセーブしますか？", "Save your progress?"}},
+    {{"操作説明ダンジョンに入る", "Enter the tutorial dungeon"},
+     {"簡単な操作説明を行うマップに移動します。", "Go to a short dungeon that teaches the controls."},
+     {"操作説明ダンジョンに入りますか？", "Enter the tutorial dungeon?"}},
+    {{"タイトル画面に戻る", "Back to the title screen"},
+     {"ゲームをやめてタイトル画面に戻ります。", "Stops playing and returns to the title screen."},
+     {"タイトル画面に戻りますか？", "Return to the title screen?"}},
+    {{"家を出る", "Leave the house"}, {"自宅を出ます。", "Head back outside."}, {nullptr, nullptr}},
 };
+
+constexpr Words kWelcomeHome{"自宅に帰ってきました。", "You are back home."};
+constexpr Words kSaved{"セーブ完了しました。", "Your progress has been saved."};
+constexpr Words kSaveFailed{"セーブに失敗しました。", "The game could not be saved."};
+constexpr Words kAskReturnToGround{"ここから地上に戻れます。地上に戻りますか？",
+                                   "A way up! Return to the surface?"};
+constexpr Words kAskSaveHere{"現在のデータをセーブしますか？", "Save your progress here?"};
 
 void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
@@ -78,8 +91,8 @@ bool Ask(const char* question, MenuCursor& cursor, bool confirmSound) {
 
 void FillHomeRows() {
   for (int i = 0; i < kMenuRows; ++i) {
-    menuPanel.menuName[i] = kHomeRows[i].name;
-    menuPanel.menuHelp1[i] = kHomeRows[i].help;
+    menuPanel.menuName[i] = Say(kHomeRows[i].name);
+    menuPanel.menuHelp1[i] = Say(kHomeRows[i].help);
     menuPanel.menuHelp2[i].clear();
   }
 }
@@ -94,7 +107,7 @@ void ComposeHomePicture() {
   for (int i = 0; i < kMenuRows; ++i) {
     DrawText(kMenuTextX, kMenuTextFirstY + kMenuTextSpacing * i, menuPanel.menuName[i], 0);
   }
-  DrawText(kGreetingX, kGreetingY, "自宅に帰ってきました。", 0);
+  DrawText(kGreetingX, kGreetingY, Say(kWelcomeHome), 0);
 }
 
 void DrawHomeHelp(int row) {
@@ -130,7 +143,7 @@ bool EnterTutorial() {
 // Rows 0-2 after Decide: the row's question, then what it does. Returns true when the scene
 // was left (a Yes on rows 1 or 2) or the game is leaving it (Esc, window closed).
 bool RunHomeRow(int row) {
-  const bool yes = Ask(kHomeRows[row].question, innerCursor, true);
+  const bool yes = Ask(Say(kHomeRows[row].question), innerCursor, true);
   if (NestedLoopMustEnd()) return true;
   if (!yes) return false;
   switch (row) {
@@ -160,7 +173,7 @@ bool AskQuestion(const TextBuffer& question, MenuCursor& cursor, bool confirmSou
 
 int SaveWithMessage() {
   const int saved = SaveGame(saveState.saveSlot);
-  ShowMessage(saved == 1 ? "セーブ完了しました。" : "セーブに失敗しました。");
+  ShowMessage(Say(saved == 1 ? kSaved : kSaveFailed));
   return saved;
 }
 
@@ -236,17 +249,35 @@ void AskReturnToGround(int direct) {
     RunMoveScript(1);
     return;
   }
-  if (Ask("ここから地上に戻れます。地上に戻りますか？", mainCursor, false)) RunMoveScript(1);
+  if (Ask(Say(kAskReturnToGround), mainCursor, false)) RunMoveScript(1);
 }
 
 void AskSaveAtPoint() {
   player.pendingEvent = 0;
   SetEdgeLatches();
   DrawHud();
-  if (Ask("現在のデータをセーブしますか？", mainCursor, false)) SaveWithMessage();
+  if (Ask(Say(kAskSaveHere), mainCursor, false)) SaveWithMessage();
 }
 
 void ResetHomeState() {
   menuPanel = MenuPanel{};
   questionView = QuestionView{};
+}
+
+ShownTexts HomeShownTexts() {
+  const WindowRect panel = WindowInside(kPanelX, kPanelY, 608, 416);
+  ShownTexts out;
+  for (int i = 0; i < kMenuRows; ++i) {
+    const HomeRowText& row = kHomeRows[i];
+    out.push_back({Say(row.name), kMenuTextX, kMenuTextFirstY + kMenuTextSpacing * i, panel});
+    out.push_back({Say(row.name), kHelpX, kHelpNameY, panel});
+    out.push_back({Say(row.help), kHelpX, kHelp1Y, panel});
+    if (row.question.ja != nullptr) AddQuestionTexts(Say(row.question), &out);
+  }
+  out.push_back({Say(kWelcomeHome), kGreetingX, kGreetingY, panel});
+  AddQuestionTexts(Say(kAskReturnToGround), &out);
+  AddQuestionTexts(Say(kAskSaveHere), &out);
+  out.push_back(MessageText(Say(kSaved)));
+  out.push_back(MessageText(Say(kSaveFailed)));
+  return out;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "scenes/windows.h"
 #include "shell/text_buffer.h"
 
 constexpr int kMenuRows = 4;  // the home's rows; the shop fills the same arrays with its goods
@@ -52,3 +53,5 @@ void AskSaveAtPoint();
 int SaveWithMessage();
 
 void ResetHomeState();
+// The menu, its help, the greeting, questions and messages, each where home draws it.
+ShownTexts HomeShownTexts();

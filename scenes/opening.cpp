@@ -9,6 +9,7 @@
 #include "scenes/windows.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
 #include "world/world_state.h"
@@ -31,7 +32,7 @@ constexpr int kFirstPageFadeIn = 2; // pendingFade: CrossFade(1), 16 frames
 
 void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
-int LoadPicture(const char* relative) { return LoadImage(GamePath(relative).c_str(), 0); }
+int LoadPicture(const char* relative) { return LoadImage(ShownGamePath(relative).c_str(), 0); }
 
 // The cross-fade ends on fadeTarget: the page's first picture takes its place.
 void LoadFadeTarget(const char* relative) {

@@ -16,6 +16,7 @@
 #include "shell/cross_fade.h"
 #include "shell/input.h"
 #include "shell/key_text.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
 #include "world/tile_map.h"
@@ -259,7 +260,9 @@ void ShowScriptFile(int kind, int argument) {
   }
   std::array<TextBuffer, kScriptMaxLines> lines;
   int n = 0;
-  if (!ReadScriptLines(GamePath(name), kScriptMaxLines, lines.data(), &n)) return;
+  // Messages and boss texts are only shown, so they may come in the shown language; move files
+  // steer the story and are always the pack's own.
+  if (!ReadScriptLines(ShownGamePath(name), kScriptMaxLines, lines.data(), &n)) return;
   // Signs name the keys as the player has set them, measured and centred as shown.
   for (int j = 0; j < n; ++j) lines[j] = ExpandKeyTokens(lines[j], kScriptLineBuffer - 1);
   scriptView.file = name;

@@ -6,6 +6,7 @@
 #include "scenes/title.h"
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -92,7 +93,7 @@ void HoldPhase() {
 
 void ScenePicture(const char* relative) {
   DeleteImage(title.pictures.sky);
-  title.pictures.sky = LoadImage(GamePath(relative).c_str(), 0);
+  title.pictures.sky = LoadImage(ShownGamePath(relative).c_str(), 0);
 }
 
 // The sealed picture fades into the second demo picture; the ending's first picture fades in.

@@ -18,6 +18,7 @@
 #include "shell/cross_fade.h"
 #include "shell/frame_pacing.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/world_state.h"
 
@@ -26,32 +27,122 @@ ShopState shopState;
 namespace {
 
 constexpr ShopArticle kArticles[kLastArticleCode - kFirstArticleCode + 1] = {
-    {"鍵 × 3", 60, "宝箱や鍵付扉を開けることができる鍵3つセット。", "一度使うと無くなる、使い捨てアイテム。"},
-    {"ライフポーション", 80, "使うとプレイヤーのライフポイントが回復します。", "一度使うと無くなる、使い捨てアイテム。"},
-    {"マジックポーション", 72, "使うとプレイヤーのマジックポイントが回復します。", "一度使うと無くなる、使い捨てアイテム。"},
-    {"リターンクリスタル", 96, "使うと地上に戻ることができます。", "一度使うと無くなる、使い捨てアイテム。"},
-    {"セーブクリスタル", 1000, "使うと少量のLPを回復後に現状をセーブできます。", "一度使うと無くなる、使い捨てアイテム。"},
-    {"ライフアップ", 300, "ライフポイントの最大値が8増えます。", ""},
-    {"マジックアップ", 300, "マジックポイントの最大値が8増えます。", ""},
-    {"マジックリカバリー", 800, "マジックポイントの回復速度が上昇します。", ""},
-    {"ディフェンスアップ", 800, "敵から受けるダメージが少し減少します。", ""},
-    {"ガトリングショット", 600, "ガトリングショットの威力と飛距離が強化されます。", ""},
-    {"ストームショット", 600, "ストームショットの威力と飛距離が強化されます。", ""},
-    {"ウェイブショット", 600, "ウェイブショットの威力と飛距離が強化されます。", ""},
-    {"ブラストショット", 600, "ブラストショットの威力が強化されます。", ""},
-    {"クリエイトショット", 600, "クリエイトショットの威力と飛距離が強化されます。", "また、創造したブロックの持続時間も延びます。"},
-    {"マジックソード", 600, "マジックソードの攻撃力が強化されます。", ""},
-    {"ホバーダッシュ", 800, "ダッシュボタンで高速移動ができるようになります。", ""},
-    {"スピードアップ", 800, "プレイヤーの移動速度が少し速くなります。", ""},
-    {"ジャンプアップ", 800, "プレイヤーのジャンプ力が少し上昇します。", ""},
-    {"リフレクトソード", 800, "マジックソードが強化されます。", "一部の敵弾を反射できるようになります。"},
-    {"ブレイクパワー", 800, "各ショットで破壊可能な壁を壊せるようになります。", ""},
-    {"エターナルキャンドル", 800, "暗い迷宮を明るく照らしてくれます。", ""},
-    {"ホーリークロス", 800, "主人公を魔力弱体の呪いから守ってくれます。", "MP回復速度減少の呪いを無効化できます。"},
-    {"ドレインリング", 800, "各ショットに魔力吸収効果を付加します。", "敵を倒した際に少しだけMPが回復します。"},
-    {"ラッキースター", 800, "所持しているだけで幸運になる不思議な星です。", "敵がアイテムを落とす確率が上昇します。"},
-    {"ゴールドカード", 800, "お得意様ご用達のメンバーズカードです。", "全てのショップで2割引で買い物できます。"},
+    {{"鍵 × 3", "Keys x 3"},
+     60,
+     {"宝箱や鍵付扉を開けることができる鍵3つセット。", "A set of three keys for chests and locked doors."},
+     {"一度使うと無くなる、使い捨てアイテム。", "Single-use: each one is gone once used."}},
+    {{"ライフポーション", "Life Potion"},
+     80,
+     {"使うとプレイヤーのライフポイントが回復します。", "Restores the player's life points when used."},
+     {"一度使うと無くなる、使い捨てアイテム。", "Single-use: it is gone once used."}},
+    {{"マジックポーション", "Magic Potion"},
+     72,
+     {"使うとプレイヤーのマジックポイントが回復します。", "Restores the player's magic points when used."},
+     {"一度使うと無くなる、使い捨てアイテム。", "Single-use: it is gone once used."}},
+    {{"リターンクリスタル", "Return Crystal"},
+     96,
+     {"使うと地上に戻ることができます。", "Takes you back to the surface when used."},
+     {"一度使うと無くなる、使い捨てアイテム。", "Single-use: it is gone once used."}},
+    {{"セーブクリスタル", "Save Crystal"},
+     1000,
+     {"使うと少量のLPを回復後に現状をセーブできます。", "Restores a little LP, then saves your progress."},
+     {"一度使うと無くなる、使い捨てアイテム。", "Single-use: it is gone once used."}},
+    {{"ライフアップ", "Life Up"},
+     300,
+     {"ライフポイントの最大値が8増えます。", "Raises your maximum life points by 8."},
+     {"", ""}},
+    {{"マジックアップ", "Magic Up"},
+     300,
+     {"マジックポイントの最大値が8増えます。", "Raises your maximum magic points by 8."},
+     {"", ""}},
+    {{"マジックリカバリー", "Magic Recovery"},
+     800,
+     {"マジックポイントの回復速度が上昇します。", "Your magic points recover faster."},
+     {"", ""}},
+    {{"ディフェンスアップ", "Defense Up"},
+     800,
+     {"敵から受けるダメージが少し減少します。", "Enemies deal you a little less damage."},
+     {"", ""}},
+    {{"ガトリングショット", "Gatling Shot"},
+     600,
+     {"ガトリングショットの威力と飛距離が強化されます。", "Boosts the Gatling Shot's power and range."},
+     {"", ""}},
+    {{"ストームショット", "Storm Shot"},
+     600,
+     {"ストームショットの威力と飛距離が強化されます。", "Boosts the Storm Shot's power and range."},
+     {"", ""}},
+    {{"ウェイブショット", "Wave Shot"},
+     600,
+     {"ウェイブショットの威力と飛距離が強化されます。", "Boosts the Wave Shot's power and range."},
+     {"", ""}},
+    {{"ブラストショット", "Blast Shot"},
+     600,
+     {"ブラストショットの威力が強化されます。", "Boosts the Blast Shot's power."},
+     {"", ""}},
+    {{"クリエイトショット", "Create Shot"},
+     600,
+     {"クリエイトショットの威力と飛距離が強化されます。", "Boosts the Create Shot's power and range."},
+     {"また、創造したブロックの持続時間も延びます。", "Its blocks also last longer."}},
+    {{"マジックソード", "Magic Sword"},
+     600,
+     {"マジックソードの攻撃力が強化されます。", "Boosts the magic sword's attack power."},
+     {"", ""}},
+    {{"ホバーダッシュ", "Hover Dash"},
+     800,
+     {"ダッシュボタンで高速移動ができるようになります。", "Lets you race along with the Dash button."},
+     {"", ""}},
+    {{"スピードアップ", "Speed Up"},
+     800,
+     {"プレイヤーの移動速度が少し速くなります。", "The player moves a little faster."},
+     {"", ""}},
+    {{"ジャンプアップ", "Jump Up"},
+     800,
+     {"プレイヤーのジャンプ力が少し上昇します。", "The player jumps a little higher."},
+     {"", ""}},
+    {{"リフレクトソード", "Reflect Sword"},
+     800,
+     {"マジックソードが強化されます。", "Strengthens the magic sword."},
+     {"一部の敵弾を反射できるようになります。", "It can now reflect some enemy bullets."}},
+    {{"ブレイクパワー", "Break Power"},
+     800,
+     {"各ショットで破壊可能な壁を壊せるようになります。", "Your shots can now smash breakable walls."},
+     {"", ""}},
+    {{"エターナルキャンドル", "Eternal Candle"},
+     800,
+     {"暗い迷宮を明るく照らしてくれます。", "Lights up the dark labyrinths for you."},
+     {"", ""}},
+    {{"ホーリークロス", "Holy Cross"},
+     800,
+     {"主人公を魔力弱体の呪いから守ってくれます。", "Guards the hero from the curse of weak magic."},
+     {"MP回復速度減少の呪いを無効化できます。", "Cancels the curse that slows MP recovery."}},
+    {{"ドレインリング", "Drain Ring"},
+     800,
+     {"各ショットに魔力吸収効果を付加します。", "Lets every shot drain magic from enemies."},
+     {"敵を倒した際に少しだけMPが回復します。", "Defeating an enemy restores a little MP."}},
+    {{"ラッキースター", "Lucky Star"},
+     800,
+     {"所持しているだけで幸運になる不思議な星です。", "A strange star that brings luck to its owner."},
+     {"敵がアイテムを落とす確率が上昇します。", "Enemies drop items more often."}},
+    {{"ゴールドカード", "Gold Card"},
+     800,
+     {"お得意様ご用達のメンバーズカードです。", "A membership card for valued customers."},
+     {"全てのショップで2割引で買い物できます。", "20% off everything in every shop."}},
 };
+
+constexpr Words kSoldOut{"売り切れ", "Sold out"};
+constexpr Words kCoins{"コイン", " coins"};
+constexpr Words kLeaveShop{"店を出る", "Leave shop"};
+constexpr Words kBuyHead{"", "Buy "};
+constexpr Words kBuyTail{"を購入しますか？", "?"};
+constexpr Words kAlreadyOwnedHead{"", "You already have a "};
+constexpr Words kAlreadyOwnedTail{"はすでに所持しています。", "."};
+constexpr Words kNoMoreKeys{"鍵はこれ以上所持できません。", "You cannot carry any more keys."};
+constexpr Words kNotEnoughCoins{"所持コインが足りません。", "You do not have enough coins."};
+constexpr Words kSoldOutHead{"", ""};
+constexpr Words kSoldOutTail{"は売り切れです。", " is sold out."};
+constexpr Words kBoughtHead{"", "You bought "};
+constexpr Words kBoughtTail{"を購入しました。", "."};
+
 
 constexpr int kKeySetCode = 8;
 constexpr int kKeysPerSet = 3;
@@ -117,9 +208,9 @@ void FillRow(int row, int code, int percent, int soldSlot) {
   const ShopArticle* article = FindShopArticle(code);
   int basePrice = 0;
   if (article != nullptr) {
-    menuPanel.menuName[row] = article->name;
-    menuPanel.menuHelp1[row] = article->help1;
-    menuPanel.menuHelp2[row] = article->help2;
+    menuPanel.menuName[row] = Say(article->name);
+    menuPanel.menuHelp1[row] = Say(article->help1);
+    menuPanel.menuHelp2[row] = Say(article->help2);
     basePrice = article->basePrice;
   }
   const int price = ShopArticlePrice(percent, basePrice, progress.items[GoldCard] == 1);
@@ -161,13 +252,13 @@ void DrawArticles() {
     if (HasIcon(code)) DrawImage(kIconX, y - kIconRaise, pictures.stItemIcon[code], 1);
     const int slot = shopState.articleSoldSlot[i];
     if (slot != kNeverSoldOut && progress.shopSoldOut[slot] == 1) {
-      DrawText(kSoldOutX, y, "売り切れ", kColourSoldOut);
+      DrawText(kSoldOutX, y, Say(kSoldOut), kColourSoldOut);
       shopState.articlePrice[i] = -1;
     } else {
-      DrawText(kPriceX, y, shopState.articlePriceText[i] + "コイン", 0);
+      DrawText(kPriceX, y, shopState.articlePriceText[i] + Say(kCoins), 0);
     }
   }
-  DrawText(kIconX, kLeaveY, "店を出る", 0);
+  DrawText(kIconX, kLeaveY, Say(kLeaveShop), 0);
 }
 
 void DrawShopHelp(int row) {
@@ -225,7 +316,7 @@ void ShowOutcome(const TextBuffer& message, bool bought) {
 
 // Returns true when the game left the scene during the question or the message.
 bool RunPurchase(int row) {
-  const bool yes = AskQuestion(menuPanel.menuName[row] + "を購入しますか？", innerCursor, true);
+  const bool yes = AskQuestion(Say(kBuyHead) + menuPanel.menuName[row] + Say(kBuyTail), innerCursor, true);
   if (NestedLoopMustEnd()) return true;
   if (!yes) return false;
   bool bought = false;
@@ -268,6 +359,14 @@ void OpenShop() {
   std::array<TextBuffer, kShopFileLines> lines;
   int count = 0;
   if (!ReadScriptLines(GamePath(name), kShopFileLines, lines.data(), &count)) return;
+  // Only the greeting is taken from an English shop file: what is sold, and at what price, stays
+  // the pack's own in every language.
+  const TextBuffer shown = ShownGamePath(name);
+  if (shown != GamePath(name)) {
+    std::array<TextBuffer, 1> greeting;
+    int greetingLines = 0;
+    if (ReadScriptLines(shown, 1, greeting.data(), &greetingLines)) lines[0] = greeting[0];
+  }
   // 3. Four rows of label, code, percent and sold-out slot after the three head lines; lines
   // missing at the end of the file read as empty.
   for (int i = 0; i < kShopRows; ++i) {
@@ -341,19 +440,19 @@ TextBuffer BuyShopArticle(int row, bool* bought) {
   bool refused = false;
   if (code >= kFirstConsumableCode && code <= kLastConsumableCode &&
       progress.items[LifePotion + code - kFirstConsumableCode] == 1) {
-    message = name + "はすでに所持しています。";
+    message = Say(kAlreadyOwnedHead) + name + Say(kAlreadyOwnedTail);
     refused = true;
   }
   if (code == kKeySetCode && progress.keys >= kKeyCeiling) {
-    message = "鍵はこれ以上所持できません。";
+    message = Say(kNoMoreKeys);
     refused = true;
   }
   if (progress.coins < price) {
-    message = "所持コインが足りません。";
+    message = Say(kNotEnoughCoins);
     refused = true;
   }
   if (price < 0) {
-    message = name + "は売り切れです。";
+    message = Say(kSoldOutHead) + name + Say(kSoldOutTail);
     refused = true;
   }
   if (refused) return message;
@@ -365,7 +464,28 @@ TextBuffer BuyShopArticle(int row, bool* bought) {
   }
   ApplyArticle(code);
   *bought = true;
-  return name + "を購入しました。";
+  return Say(kBoughtHead) + name + Say(kBoughtTail);
 }
 
 void ResetShopState() { shopState = ShopState{}; }
+
+ShownTexts ShopShownTexts() {
+  const WindowRect panel = WindowInside(kPanelX, kPanelY, 608, 416);
+  ShownTexts out;
+  for (const ShopArticle& article : kArticles) {
+    const TextBuffer name = Say(article.name);
+    out.push_back({name, kHelpX, kHelpNameY, panel});
+    out.push_back({Say(article.help1), kHelpX, kHelp1Y, panel});
+    out.push_back({Say(article.help2), kHelpX, kHelp2Y, panel});
+    AddQuestionTexts(Say(kBuyHead) + name + Say(kBuyTail), &out);
+    out.push_back(MessageText(Say(kAlreadyOwnedHead) + name + Say(kAlreadyOwnedTail)));
+    out.push_back(MessageText(Say(kSoldOutHead) + name + Say(kSoldOutTail)));
+    out.push_back(MessageText(Say(kBoughtHead) + name + Say(kBoughtTail)));
+  }
+  out.push_back({ShopPriceText(9999) + Say(kCoins), kPriceX, kFirstRowY, panel});
+  out.push_back({Say(kSoldOut), kSoldOutX, kFirstRowY, panel});
+  out.push_back({Say(kLeaveShop), kIconX, kLeaveY, panel});
+  out.push_back(MessageText(Say(kNoMoreKeys)));
+  out.push_back(MessageText(Say(kNotEnoughCoins)));
+  return out;
+}

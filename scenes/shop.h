@@ -2,8 +2,11 @@
 // the buying question, the refusals, the purchase and its sold-out slot, and the way out.
 #pragma once
 
+#include "shell/language.h"
+
 #include <array>
 
+#include "scenes/windows.h"
 #include "shell/text_buffer.h"
 
 constexpr int kShopRows = 4;  // articles; the fifth cursor row is "店を出る"
@@ -15,10 +18,10 @@ constexpr int kNeverSoldOut = -1;
 
 // One row of the fixed article catalogue. help2 may be empty.
 struct ShopArticle {
-  const char* name;
+  Words name;
   int basePrice;  // coins at 100 %
-  const char* help1;
-  const char* help2;
+  Words help1;
+  Words help2;
 };
 // nullptr for a code outside 8-32: such a row has empty texts, base price 0 and no icon.
 const ShopArticle* FindShopArticle(int code);
@@ -52,3 +55,5 @@ void SceneShop();
 TextBuffer BuyShopArticle(int row, bool* bought);
 
 void ResetShopState();
+// Every article's name and help, prices, questions and outcomes, each where the shop draws it.
+ShownTexts ShopShownTexts();

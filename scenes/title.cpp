@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/cross_fade.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_load.h"
 #include "world/world_state.h"
@@ -46,42 +47,58 @@ constexpr int kSlotCloseStepX = 15;
 constexpr int kSlotCloseStepY = 3;
 constexpr int kSlotTextX = 152;
 constexpr int kSlotTextY[kTitleSlotRows] = {206, 230, 254};
-constexpr const char* kSlotTexts[kTitleSlotRows] = {"続きから始める", "最初から始める",
-                                                    "キャンセル"};
+constexpr Words kSlotTexts[kTitleSlotRows] = {
+    {"続きから始める", "Continue"}, {"最初から始める", "New game"}, {"キャンセル", "Cancel"}};
+constexpr Words kSlotName{"データ", "File "};
+constexpr Words kFixedRows[] = {{"設定", "Settings"}, {"ゲーム終了", "Quit game"}};
+constexpr Words kBestScore{"最高管理人評価点 : ", "Best keeper rating : "};
+constexpr Words kPoints{"点", " points"};
 constexpr int kSlotCancelRow = 2;
 
 int& TitleStateValue() { return saveState.saveSlot; }
 
 void CaptureInto(int image) { CaptureScreen(0, 0, kScreenW, kScreenH, image); }
 
-int LoadTitlePicture(const char* relative) { return LoadImage(GamePath(relative).c_str(), 0); }
+// The logo has words, so it comes in the shown language.
+int LoadTitlePicture(const char* relative) {
+  return LoadImage(ShownGamePath(relative).c_str(), 0);
+}
 
 void FreePicture(int* handle) {
   DeleteImage(*handle);
   *handle = -1;
 }
 
+const char* LogoFile() {
+  return title.altMode == 1 ? "\\data\\bg_title04.png" : "\\data\\bg_title02.png";
+}
+
 void LoadTitlePictures() {
   TitlePictures& p = title.pictures;
   p.sky = LoadTitlePicture(title.altMode == 1 ? "\\data\\bg_sky2.png" : "\\data\\bg_sky.png");
   p.foreground = LoadTitlePicture("\\data\\bg_title01.png");
-  p.logo = LoadTitlePicture(title.altMode == 1 ? "\\data\\bg_title04.png"
-                                                : "\\data\\bg_title02.png");
+  p.logo = LoadTitlePicture(LogoFile());
   p.panelFrame = LoadTitlePicture("\\data\\st_title_window01.png");
   p.panelBody = LoadTitlePicture("\\data\\st_title_window02.png");
+}
+
+// The row is written again whenever it is drawn, so a language chosen in the configuration
+// window shows at once.
+void FormatSlotLine(int i) {
+  TextBuffer line = Say(kSlotName) + FormatDecimal(i + 1) + " [";
+  if (title.slotLifeMax[i] >= 0) {
+    line += "LIFE:" + FormatDecimal(title.slotLifeMax[i]) + "]";
+  } else {
+    line += "NO DATA]";
+  }
+  title.slotLine[i] = line;
 }
 
 // Each row loads its slot into the live game; the game is reset or loaded again before play.
 void BuildSlotLines() {
   for (int i = 0; i < kTitleSlotRows; ++i) {
-    const int slot = i + 1;
-    TextBuffer line = "データ" + FormatDecimal(slot) + " [";
-    if (LoadGame(slot) == 1) {
-      line += "LIFE:" + FormatDecimal(progress.lifeMax) + "]";
-    } else {
-      line += "NO DATA]";
-    }
-    title.slotLine[i] = line;
+    title.slotLifeMax[i] = LoadGame(i + 1) == 1 ? progress.lifeMax : -1;
+    FormatSlotLine(i);
   }
 }
 
@@ -115,18 +132,18 @@ void DrawTitleBackground() {
 }
 
 void DrawTitleRows() {
-  const char* const fixedRows[] = {"設定", "ゲーム終了"};
   for (int i = 0; i < kTitleRows; ++i) {
     const int y = kMenuTextFirstY + kMenuTextSpacing * i;
     if (i < kTitleSlotRows) {
+      FormatSlotLine(i);
       DrawText(kMenuTextX, y, title.slotLine[i], 0);
     } else {
-      DrawText(kMenuTextX, y, fixedRows[i - kTitleSlotRows], 0);
+      DrawText(kMenuTextX, y, Say(kFixedRows[i - kTitleSlotRows]), 0);
     }
   }
   const int best = highScores.bestRating[title.altMode == 1 ? 1 : 0];
   if (best >= 0) {
-    DrawText(kBestScoreX, kBestScoreY, "最高管理人評価点 : " + FormatDecimal(best) + "点", 0);
+    DrawText(kBestScoreX, kBestScoreY, Say(kBestScore) + FormatDecimal(best) + Say(kPoints), 0);
   }
 }
 
@@ -187,7 +204,9 @@ void OpenSlotWindowStep() {
 
 void ChooseInSlotWindow() {
   DrawWindowCellsAt(kSlotWindow.x1, kSlotWindow.y1);
-  for (int i = 0; i < kTitleSlotRows; ++i) DrawText(kSlotTextX, kSlotTextY[i], kSlotTexts[i], 0);
+  for (int i = 0; i < kTitleSlotRows; ++i) {
+    DrawText(kSlotTextX, kSlotTextY[i], Say(kSlotTexts[i]), 0);
+  }
   DrawMenuCursor(innerCursor);
   if (innerCursor.moving == 1) {
     AdvanceCursorGlide(innerCursor, kSlotMenuCursor);
@@ -246,6 +265,11 @@ void FreeTitlePictures() {
   FreePicture(&p.logo);
   FreePicture(&p.panelFrame);
   FreePicture(&p.panelBody);
+}
+
+void ReloadTitleLogo() {
+  FreePicture(&title.pictures.logo);
+  title.pictures.logo = LoadTitlePicture(LogoFile());
 }
 
 void ReturnToTitle() {
@@ -342,3 +366,30 @@ void StartGame() {
 }
 
 void ResetTitleState() { title = TitleState{}; }
+
+ShownTexts TitleShownTexts() {
+  // The title panel's pictures are a frame of 288 x 168 and its body.
+  const WindowRect panel = WindowInside(kPanelX, kPanelY, 288, 168);
+  const WindowRect slots =
+      WindowInside(kSlotWindow.x1, kSlotWindow.y1, kSlotWindow.x2 - kSlotWindow.x1,
+                   kSlotWindow.y2 - kSlotWindow.y1);
+  const WindowRect screen{0, 0, kScreenW, kScreenH};
+  ShownTexts out;
+  const TitleState saved = title;
+  title.slotLifeMax = {432, -1, 432};
+  for (int i = 0; i < kTitleSlotRows; ++i) {
+    FormatSlotLine(i);
+    out.push_back({title.slotLine[i], kMenuTextX, kMenuTextFirstY + kMenuTextSpacing * i, panel});
+  }
+  title = saved;
+  for (int i = 0; i < 2; ++i) {
+    out.push_back({Say(kFixedRows[i]), kMenuTextX,
+                   kMenuTextFirstY + kMenuTextSpacing * (kTitleSlotRows + i), panel});
+  }
+  for (int i = 0; i < kTitleSlotRows; ++i) {
+    out.push_back({Say(kSlotTexts[i]), kSlotTextX, kSlotTextY[i], slots});
+  }
+  out.push_back({Say(kBestScore) + FormatDecimal(8000) + Say(kPoints), kBestScoreX, kBestScoreY,
+                 screen});
+  return out;
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "scenes/windows.h"
 #include "shell/text_buffer.h"
 
 struct TitlePictures {
@@ -44,6 +45,7 @@ struct TitleState {
   int openingPage = 0;      // 0-2
   int openingPicture = -1;  // the page's second picture, shown until Decide
   std::array<TextBuffer, kTitleSlotRows> slotLine;  // "データ1 [LIFE:160]" / "データ1 [NO DATA]"
+  std::array<int, kTitleSlotRows> slotLifeMax{-1, -1, -1};  // points; -1: the slot has no data
 };
 
 extern TitleState title;
@@ -52,9 +54,13 @@ extern TitleState title;
 // its row, makes the title current with its fade-in queued and starts the title music.
 void ReturnToTitle();
 void FreeTitlePictures();
+// The logo again, in the language now shown (its words are painted in).
+void ReloadTitleLogo();
 // The frame function of the title scene.
 void SceneTitle();
 // Leaves the title for slot mainCursor.row + 1 with slotMenuChoice: the saved map when the
 // continue loads, otherwise a new game through the opening.
 void StartGame();
 void ResetTitleState();
+// The menu rows, the slot window's rows and the best score, each where the title draws it.
+ShownTexts TitleShownTexts();

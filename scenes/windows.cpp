@@ -8,6 +8,7 @@
 #include "player/player_state.h"
 #include "shell/assets.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/frame_pacing.h"
 #include "shell/shell_state.h"
 
@@ -299,11 +300,35 @@ void DrawMenuCursor(const MenuCursor& cursor) {
 
 // ---- the Yes/No question ----------------------------------------------------------------------
 
+constexpr Words kAnswerYes{"はい", "Yes"};
+constexpr Words kAnswerNo{"いいえ", "No"};
+
+WindowRect WindowInside(int x, int y, int w, int h) {
+  return {x + kWindowFrameWidth, y + kWindowFrameWidth, x + w - kWindowFrameWidth,
+          y + h - kWindowFrameWidth};
+}
+
+WindowRect WindowInside(int kind) {
+  const WindowRect open = WindowRectAt(kind, 0);
+  return WindowInside(open.x1, open.y1, open.x2 - open.x1, open.y2 - open.y1);
+}
+
+ShownText MessageText(const TextBuffer& text) {
+  return {text, CentredTextX(text), kMessageTextY, WindowInside(kMessageWindow)};
+}
+
+void AddQuestionTexts(const TextBuffer& question, ShownTexts* out) {
+  const WindowRect inside = WindowInside(kQuestionWindow);
+  out->push_back({question, kQuestionX, kQuestionY, inside});
+  out->push_back({Say(kAnswerYes), kAnswerTextX, kAnswerYesTextY, inside});
+  out->push_back({Say(kAnswerNo), kAnswerTextX, kAnswerNoTextY, inside});
+}
+
 bool AskYesNo(const TextBuffer& question, MenuCursor& cursor, bool confirmSound) {
   OpenWindow(kQuestionWindow);
   DrawText(kQuestionX, kQuestionY, question, kTextColorQuestion);
-  DrawText(kAnswerTextX, kAnswerYesTextY, "はい", 0);
-  DrawText(kAnswerTextX, kAnswerNoTextY, "いいえ", 0);
+  DrawText(kAnswerTextX, kAnswerYesTextY, Say(kAnswerYes), 0);
+  DrawText(kAnswerTextX, kAnswerNoTextY, Say(kAnswerNo), 0);
   CaptureSnapshot();
   cursor.x = kAnswerCursorX;
   cursor.y = kAnswerNoY;

@@ -3,6 +3,8 @@
 // message, the Yes/No question and the gliding menu cursors.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <functional>
 
@@ -44,6 +46,25 @@ struct WindowRect {
   int x2 = 0;
   int y2 = 0;
 };
+
+// A text as its scene draws it in the shown language, and the part of the screen it must stay
+// within (a window's inside, within its frame). Scenes list their texts so that one check can
+// draw every one of them where the game shows it.
+struct ShownText {
+  TextBuffer text;
+  int x = 0;
+  int y = 0;
+  WindowRect area;
+};
+using ShownTexts = std::vector<ShownText>;
+
+constexpr int kWindowFrameWidth = 5;  // pixels of frame on every side of the pack's windows
+// The inside of a window whose picture covers (x, y) to (x + w, y + h).
+WindowRect WindowInside(int x, int y, int w, int h);
+WindowRect WindowInside(int kind);
+// A one-line message as ShowMessage draws it; a question and its answers as AskYesNo does.
+ShownText MessageText(const TextBuffer& text);
+void AddQuestionTexts(const TextBuffer& question, ShownTexts* out);
 
 // The window of that kind shrunk by `steps` of its per-frame step on every side: 0 is the open
 // window, 16 a sliver at the centre. Opening frame k draws steps 16 - k, closing frame k steps k.

@@ -13,6 +13,7 @@
 #include "savegame/new_game.h"
 #include "shell/assets.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/map_file.h"
 #include "world/world_state.h"
@@ -25,6 +26,9 @@ constexpr int kIniBufferSize = 256;
 constexpr const char* kConfigPath = "\\save\\config.ini";
 constexpr const char* kConfigSection = "Config";
 constexpr const char* kDebugPath = "\\debug.ini";
+// Written after the game's own keys, in ASCII like the value, so a file from before the choice
+// existed reads as Japanese.
+constexpr const char* kLanguageKey = "Language";
 
 struct ConfigKey {
   const char* key;
@@ -258,13 +262,14 @@ void ReadConfigFile() {
     }
   }
   ReadKeyboardSection(path);
+  settings.language = ParseLanguage(ReadIniText(kConfigSection, kLanguageKey, "ja", path));
 }
 
 int WriteConfigKeys() {
   const auto entries = ConfigKeys();
   std::array<TextBuffer, kConfigKeyCount> texts;
-  std::array<const char*, kConfigKeyCount> keys{};
-  std::array<const char*, kConfigKeyCount> values{};
+  std::array<const char*, kConfigKeyCount + 1> keys{};
+  std::array<const char*, kConfigKeyCount + 1> values{};
   for (size_t i = 0; i < kConfigKeyCount; ++i) {
     const ConfigKey& entry = entries[i];
     // The file stores the screen mode, the opposite sense of windowed.
@@ -273,10 +278,12 @@ int WriteConfigKeys() {
     keys[i] = entry.key;
     values[i] = texts[i].c_str();
   }
+  keys[kConfigKeyCount] = kLanguageKey;
+  values[kConfigKeyCount] = LanguageCode(settings.language);
   // One write for all keys: a kill or a full disk leaves the old file or the new one, never a
   // mixture of both sets of buttons.
   if (WritePrivateProfileKeys(kConfigSection, keys.data(), values.data(),
-                              static_cast<int>(kConfigKeyCount), GamePath(kConfigPath).c_str()) != 1) {
+                              static_cast<int>(keys.size()), GamePath(kConfigPath).c_str()) != 1) {
     return 0;
   }
   return WriteKeyboardLines(GamePath(kConfigPath));

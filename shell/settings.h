@@ -13,6 +13,7 @@ struct Settings {
   int no3D = 0;              // 1: start the kit without hardware 3D
   int demoPlay = 0;          // 1: the play frame shows the demo caption
   int keysEdited = 0;        // bit n: the configuration window set button n's keys this run
+  int language = 0;          // Language: 0 Japanese, 1 English (what is shown only)
 };
 
 constexpr int kKeyboardValueBytes = 1024;  // of a [Keyboard] line's value, the most read
@@ -28,11 +29,11 @@ extern Settings settings;
 // ignored and said once on standard error. The buttons of Decide and Cancel always keep a key:
 // one left without gets its default back.
 void ReadConfigFile();
-// Rewrites the 13 Config keys in order (other sections and keys of the file are kept, as far as
-// the file stays within the size the reader accepts) in one replacement of the file, then the
-// [Keyboard] lines of the buttons whose keys the configuration window set. Returns 1 when
-// written, 0 when the file could not be written (it is then as it was, or has the new Config
-// keys without the new [Keyboard] lines).
+// Rewrites the 13 Config keys in order, then Language (other sections and keys of the file are
+// kept, as far as the file stays within the size the reader accepts) in one replacement of the
+// file, then the [Keyboard] lines of the buttons whose keys the configuration window set. Returns
+// 1 when written, 0 when the file could not be written (it is then as it was, or has the new
+// Config keys without the new [Keyboard] lines).
 int WriteConfigKeys();
 // "Z,Space": the keys of a button as a [Keyboard] line writes them.
 TextBuffer ButtonKeysLine(int button);

@@ -4,6 +4,7 @@
 #include "items/progress.h"
 #include "platform/kit.h"
 #include "scenes/title.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "world/world_state.h"
 
@@ -26,6 +27,15 @@ const AreaInfo kAreaTable[kAreaCount] = {
 
 namespace {
 
+// In the order of kAreaTable.
+constexpr const char* kAreaEnglishNames[kAreaCount] = {
+    "The Surface",         "Tutorial Dungeon",   "Slime Dungeon R",
+    "First Labyrinth",     "Blue Rock Labyrinth", "Pitch-Black Caverns",
+    "Tower of Visions",    "Forgotten Ruins",    "Hall of Seals",
+    "Stone Corridor R",    "Dreamscape R",       "Underground Temple R",
+    "Abyssal Land R",      "Demo Map",
+};
+
 constexpr int kMapCodeLength = 3;  // "X-Y"
 constexpr int kFirstRevivedBoss = 5;
 constexpr int kAltModeIntervalCut = 10;
@@ -44,7 +54,7 @@ void LoadAreaBanner(const TextBuffer& prefix) {
   DeleteImage(areaBanner.handle);
   TextBuffer stem = prefix;
   if (!stem.empty() && stem.back() == '_') stem.pop_back();
-  areaBanner.handle = LoadImage(GamePath("\\data\\MapName_" + stem + ".png").c_str(), 0);
+  areaBanner.handle = LoadImage(ShownGamePath("\\data\\MapName_" + stem + ".png").c_str(), 0);
   int width = 0;
   int height = 0;
   if (GetImageSize(areaBanner.handle, &width, &height) == 0) {
@@ -54,6 +64,14 @@ void LoadAreaBanner(const TextBuffer& prefix) {
 }
 
 }  // namespace
+
+TextBuffer ShownAreaName(const TextBuffer& displayName) {
+  if (!ShowingEnglish()) return displayName;
+  for (int i = 0; i < kAreaCount; ++i) {
+    if (displayName == kAreaTable[i].displayName) return kAreaEnglishNames[i];
+  }
+  return displayName;
+}
 
 const AreaInfo* FindArea(std::string_view prefix) {
   for (const AreaInfo& info : kAreaTable) {

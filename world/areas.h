@@ -20,6 +20,10 @@ struct AreaInfo {
 constexpr int kAreaCount = 14;
 extern const AreaInfo kAreaTable[kAreaCount];
 
+// The area's name in the shown language: the English name of a known display name when English
+// is shown, else the display name itself. The display name stays Japanese for the game's logic.
+TextBuffer ShownAreaName(const TextBuffer& displayName);
+
 // The row whose prefix equals prefix exactly, or nullptr.
 const AreaInfo* FindArea(std::string_view prefix);
 

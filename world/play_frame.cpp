@@ -22,6 +22,7 @@
 #include "scenes/windows.h"
 #include "shell/assets.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "world/map_objects.h"
@@ -32,6 +33,9 @@ std::array<FieldEventHandler, kFieldEventCount> fieldEventHandlers{};
 FieldEventHandler gameMenuOpener = nullptr;
 
 namespace {
+
+constexpr Words kDemoCaption{"デモプレイ中につき主人公はランダムな動きしてますｗ",
+                             "Demo play: the hero is just moving at random. lol"};
 
 constexpr int kCameraOffsetX = 288;  // the player's top-left sits here on an unclamped view
 constexpr int kCameraOffsetY = 208;
@@ -147,7 +151,7 @@ void ScenePlay() {
   // 23. The field event the player asked for.
   RunFieldEvent();
   // 24. The demo-play caption while demoPlay is 1.
-  if (settings.demoPlay == 1) DrawText(58, 452, "デモプレイ中につき主人公はランダムな動きしてますｗ", 0);
+  if (settings.demoPlay == 1) DrawText(kDemoCaptionX, kDemoCaptionY, DemoCaption(), 0);
 }
 
 void UpdateCamera() {
@@ -255,3 +259,5 @@ void RunFieldEvent() {
   if (event <= kNoEvent || event >= kFieldEventCount) return;
   if (fieldEventHandlers[event] != nullptr) fieldEventHandlers[event]();
 }
+
+const char* DemoCaption() { return Say(kDemoCaption); }

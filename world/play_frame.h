@@ -31,6 +31,10 @@ extern FieldEventHandler gameMenuOpener;
 
 // The frame function of the play scene.
 void ScenePlay();
+// The caption a demo play shows at kDemoCaptionX, kDemoCaptionY, in the shown language.
+const char* DemoCaption();
+constexpr int kDemoCaptionX = 58;
+constexpr int kDemoCaptionY = 452;
 
 // Centres the view on the player and keeps it inside the field.
 void UpdateCamera();

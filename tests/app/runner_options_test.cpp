@@ -70,6 +70,25 @@ TEST(RunnerOptions, ReadsTheWindowOptionsHelpAndVersion) {
   }
 }
 
+TEST(RunnerOptions, ReadsTheLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    int language;  // -1: as config.ini says
+  };
+  const Case cases[] = {
+      {{}, -1},
+      {{"--lang", "en"}, 1},
+      {{"--lang", "ja"}, 0},
+      {{"--lang", "ja", "--lang", "en"}, 1},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    RunnerOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunnerOptions(c.args, &o, &error)) << error;
+    EXPECT_EQ(o.language, c.language) << testing::PrintToString(c.args);
+  }
+}
+
 TEST(RunnerOptions, RefusesBadCommandLinesWithOneLineThatNamesTheFault) {
   struct Case {
     std::vector<std::string> args;
@@ -95,6 +114,9 @@ TEST(RunnerOptions, RefusesBadCommandLinesWithOneLineThatNamesTheFault) {
       {{"--start", "Slime_1-1", "-1", "4"}, "-1"},
       {{"--practice-boss", "x"}, "x"},
       {{"--start", "Slime_1-1", "1", "2", "--practice-boss", "0"}, "together"},
+      {{"--lang"}, "--lang"},
+      {{"--lang", "fr"}, "fr"},
+      {{"--lang", "EN"}, "EN"},
   };
   for (const Case& c : cases) {
     RunnerOptions o;
@@ -110,7 +132,7 @@ TEST(RunnerOptions, UsageListsEveryOptionAndTheControls) {
   const std::string usage = RunnerUsage();
   for (const char* item :
        {"--headless", "--root", "--input", "--seed", "--frames", "--dump-state", "--dump-frame",
-        "--dump-every", "--dump-state-every", "--draw-every-frame", "--record", "--scale", "--integer-scale", "--help",
+        "--dump-every", "--dump-state-every", "--draw-every-frame", "--record", "--scale", "--integer-scale", "--lang", "--help",
         "--verify", "--timer", "--start", "--practice-boss",
         "--version", "Alt+Enter", "F11", "F12", "Esc", "Z X C A S D Q W Space Enter"}) {
     EXPECT_NE(usage.find(item), std::string::npos) << item;

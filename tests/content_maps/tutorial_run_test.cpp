@@ -26,6 +26,7 @@
 #include "scenes/home.h"
 #include "scenes/scripts.h"
 #include "scenes/windows.h"
+#include "shell/language.h"
 #include "shell/shell_state.h"
 #include "tests/support/compile_content.h"
 #include "world/map_file.h"
@@ -173,6 +174,68 @@ TEST_F(TutorialRun, SignsNameTheKeysAsConfigIniSetsThem) {
   RunGame();
   EXPECT_EQ(firstLines["\\text\\[MSG] Practice_1-1_10-43.txt"], "K キーでジャンプします。");
   EXPECT_EQ(firstLines["\\text\\[MSG] Practice_1-1_20-43.txt"], "K キーを長く押すほど高く跳べます。");
+}
+
+// The first three signs of the tutorial read in English (as with --lang en): the English texts
+// are shown, and the walk and everything it changes are exactly those of the Japanese run.
+TEST_F(TutorialRun, TheFirstSignsReadInEnglishAndTheWalkIsTheSame) {
+  std::string walk = ReadAll(fs::path(ENGINE_SOURCE_DIR) / "tests/content_maps/tutorial_run.txt");
+  walk = walk.substr(0, walk.find("# sign 20-43"));
+  walk += "\n30 -\n1 B0\n20 -\n1 CLOSE\n";
+  struct Outcome {
+    std::map<std::string, std::vector<std::string>> signs;  // file: lines shown (UTF-8)
+    int posX = 0;
+    int posY = 0;
+    int coins = 0;
+    std::string area;
+  };
+  auto run = [&](int language) {
+    Outcome outcome;
+    ResetAllState();
+    std::vector<platform::InputLine> lines;
+    std::string error;
+    EXPECT_TRUE(platform::ParseInputScript(walk, &lines, &error)) << error;
+    platform::SetScriptedInput(std::move(lines));
+    platform::SetInputReadHook([&](long) {
+      if (shell.currentScene == kScenePlay) {
+        outcome.posX = player.posX;
+        outcome.posY = player.posY;
+        outcome.coins = progress.coins;
+        outcome.area = Utf8(areaState.displayName);
+      }
+      if (scriptView.file.empty()) return;
+      std::vector<std::string>& shown = outcome.signs[Utf8(scriptView.file)];
+      shown.clear();
+      for (int j = 0; j < scriptView.lineCount; ++j) shown.push_back(Utf8(scriptView.lines[j]));
+    });
+    SetCommandLineLanguage(language);
+    EXPECT_EQ(RunGame(), 0);
+    SetCommandLineLanguage(-1);
+    platform::SetInputReadHook(nullptr);
+    return outcome;
+  };
+  const Outcome japanese = run(kJapanese);
+  const Outcome english = run(kEnglish);
+
+  const std::string first = "\\text\\[MSG] Practice_1-1_06-43.txt";
+  const std::string second = "\\text\\[MSG] Practice_1-1_10-43.txt";
+  ASSERT_EQ(english.signs.size(), 3u);
+  EXPECT_EQ(english.signs.at(first),
+            (std::vector<std::string>{"Welcome to the Tutorial Dungeon!",
+                                      "Walk left and right with the arrow keys.",
+                                      "Press Up in front of a sign to read it."}));
+  ASSERT_EQ(english.signs.at(second).size(), 2u);
+  // The key's name comes from the player's keys once signs name them; the sentence is English.
+  const std::string& jump = english.signs.at(second)[0];
+  EXPECT_EQ(jump.rfind("Press ", 0), 0u) << jump;
+  EXPECT_EQ(english.signs.at(second)[1], "Hop up the step and head to the right.");
+  EXPECT_EQ(japanese.signs.at(first)[0], Utf8("ようこそ、チュートリアルダンジョンへ！"));
+  // What was shown differs; where the player went and what the game holds do not.
+  EXPECT_EQ(english.posX, japanese.posX);
+  EXPECT_EQ(english.posY, japanese.posY);
+  EXPECT_EQ(english.coins, japanese.coins);
+  EXPECT_EQ(english.area, japanese.area);
+  EXPECT_EQ(english.area, Utf8("チュートリアルダンジョン"));
 }
 
 }  // namespace

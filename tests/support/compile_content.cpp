@@ -42,15 +42,19 @@ void CompileMapsAndScripts(const std::filesystem::path& root) {
     std::ofstream(root / "map" / (entry.path().stem().string() + ".map"), std::ios::binary)
         << EncodeMapFile(map);
   }
-  std::vector<ScriptFile> scripts;
-  for (const auto& entry : fs::directory_iterator(content / "text")) {
-    if (entry.path().extension() != ".txt") continue;
-    ASSERT_TRUE(ParseScriptSource(ReadSource(entry.path()), entry.path().filename().string(),
-                                  entry.path().stem().string(), &scripts, &error))
-        << error;
-  }
-  for (const ScriptFile& script : scripts) {
-    std::ofstream(root / "text" / script.fileName, std::ios::binary) << script.bytes;
+  // The Japanese scripts, then their English versions beside them in text/en.
+  for (const char* language : {"", "en"}) {
+    std::vector<ScriptFile> scripts;
+    for (const auto& entry : fs::directory_iterator(content / "text" / language)) {
+      if (entry.path().extension() != ".txt") continue;
+      ASSERT_TRUE(ParseScriptSource(ReadSource(entry.path()), entry.path().filename().string(),
+                                    entry.path().stem().string(), &scripts, &error))
+          << error;
+    }
+    fs::create_directories(root / "text" / language);
+    for (const ScriptFile& script : scripts) {
+      std::ofstream(root / "text" / language / script.fileName, std::ios::binary) << script.bytes;
+    }
   }
 }
 

@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-// Compiles content/'s maps and scripts into root/map and root/text as the pack's tools do, and
+// Compiles content/'s maps and scripts into root/map and root/text (the English scripts into
+// root/text/en) as the pack's tools do, and
 // makes root/save; pictures and sounds are left out (they do not change what the game does). A
 // source that does not compile adds a failure naming it.
 void CompileMapsAndScripts(const std::filesystem::path& root);

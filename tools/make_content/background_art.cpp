@@ -2,6 +2,7 @@
 // speed and wrapped both ways), the area-name banners and the candle masks of dark maps.
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "tools/make_content/scene.h"
 #include "tools/make_content/tile_art.h"
@@ -434,6 +435,22 @@ void AddSceneJobs(std::vector<Job>& jobs, Pack& pack) {
                     for (const Area& area : ReadAreas(p)) {
                       const std::string stem = area.prefix.substr(0, area.prefix.size() - 1);
                       p.SavePicture("MapName_" + stem + ".png", Banner(area.displayName), Key::kGreen);
+                    }
+                  }});
+  jobs.push_back({"area banners", [](Pack& p) {
+                    // en/areas.txt: the prefix, then the English name (the rest of the line).
+                    std::istringstream lines(p.ReadSource("en/areas.txt"));
+                    std::string line;
+                    while (std::getline(lines, line)) {
+                      if (!line.empty() && line.back() == '\r') line.pop_back();
+                      const size_t end = line.find_first_of(" \t");
+                      if (line.empty() || line[0] == '#' || end == std::string::npos) continue;
+                      const size_t name = line.find_first_not_of(" \t", end);
+                      if (name == std::string::npos) continue;
+                      const std::string prefix = line.substr(0, end);
+                      const std::string stem = prefix.substr(0, prefix.size() - 1);
+                      p.SavePicture("en/MapName_" + stem + ".png", Banner(Sjis(line.substr(name))),
+                                    Key::kGreen);
                     }
                   }});
   jobs.push_back({"candle masks", [](Pack& p) {

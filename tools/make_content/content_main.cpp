@@ -102,15 +102,19 @@ uint64_t InputHash(const std::string& contentDir) {
     h.Add(std::to_string(fs::file_size(self, error)));
     h.Add(std::to_string(fs::last_write_time(self, error).time_since_epoch().count()));
   }
-  // The pack's sources: the files of content/ itself and the scores in content/music. The maps
-  // and texts in its other folders belong to the map compiler.
+  // The pack's sources: the files of content/ itself, the scores in content/music and the English
+  // texts of the pictures in content/en. The maps and texts in its other folders belong to the
+  // map compiler.
   std::vector<fs::path> files;
   for (fs::directory_iterator it(contentDir, error), end; !error && it != end; it.increment(error)) {
     if (it->is_regular_file()) files.push_back(it->path());
   }
-  for (fs::recursive_directory_iterator it(fs::path(contentDir) / "music", error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->is_regular_file()) files.push_back(it->path());
+  for (const char* folder : {"music", "en"}) {
+    for (fs::recursive_directory_iterator it(fs::path(contentDir) / folder, error), end;
+         !error && it != end; it.increment(error)) {
+      if (it->is_regular_file()) files.push_back(it->path());
+    }
+    error.clear();
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {

@@ -156,7 +156,7 @@ std::string Utf8Name(const std::string& sjis) {
 
 void Pack::SavePicture(const std::string& name, const Canvas& picture, Key key) {
   const std::string path = runDir_ + "/data/" + Utf8Name(name);
-  std::filesystem::create_directories(runDir_ + "/data");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   const std::vector<uint32_t> pixels = Flatten(picture, key);
   bool ok = false;
   if (EndsWith(name, ".png")) {

@@ -141,9 +141,9 @@ void BigText(Canvas& c, const std::string& sjis, int size, int centreX, int y, c
   }
 }
 
-std::map<std::string, std::vector<std::string>> ReadStory(Pack& pack) {
+std::map<std::string, std::vector<std::string>> ReadStory(Pack& pack, const std::string& source) {
   std::map<std::string, std::vector<std::string>> story;
-  std::istringstream text(pack.ReadSource("story.txt"));
+  std::istringstream text(pack.ReadSource(source));
   std::string line, current;
   while (std::getline(text, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

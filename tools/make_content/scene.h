@@ -41,6 +41,8 @@ void BigText(Canvas& c, const std::string& sjis, int size, int centreX, int y, c
 void AddStoryJobs(std::vector<Job>& jobs, Pack& pack);
 
 // The texts of content/story.txt, by picture name; every line already Shift-JIS.
-std::map<std::string, std::vector<std::string>> ReadStory(Pack& pack);
+// `source` is "story.txt" or its English version "en/story.txt".
+std::map<std::string, std::vector<std::string>> ReadStory(Pack& pack,
+                                                          const std::string& source = "story.txt");
 
 }  // namespace content

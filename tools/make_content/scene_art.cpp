@@ -121,7 +121,13 @@ Canvas TitleLogo(const Story& story, bool alternative) {
     const double x = k < 2 ? 26 + k * 40 : 482 + (k - 2) * 40;
     Gem(c, x, 72 + ((k == 1 || k == 2) ? 16 : 0), 16, Pal(kTreasureRamps[k]));
   }
-  if (!lines.empty()) BigText(c, lines[0], 64, 274, 40, fill, outline);
+  if (!lines.empty()) {
+    // A long name (the English one) is set smaller so that it stays between the gems.
+    constexpr int kRoom = 380;
+    const int width = RenderText(lines[0], 64).width;
+    const int size = width > kRoom ? 64 * kRoom / width : 64;
+    BigText(c, lines[0], size, 274, 40 + (64 - size) / 2, fill, outline);
+  }
   if (lines.size() > 1) BigText(c, lines[1], 22, 274, 140, Pal("ui_silver"), outline);
   if (alternative) {
     Box(c, 194, 180, 160, 34, Pal("red"), kBevel);
@@ -378,39 +384,56 @@ Canvas Shopkeeper() {
 
 }  // namespace
 
-void AddStoryJobs(std::vector<Job>& jobs, Pack& pack) {
-  const Story story = ReadStory(pack);
-  jobs.push_back({"title", [story](Pack& p) {
-                    p.SavePicture("circle_logo.png", StartLogo(story), Key::kBlack);
-                    p.SavePicture("icon.png", ProgramIcon(), Key::kBlack);
-                    p.SavePicture("bg_sky.png", TitleSky(false), Key::kBlack);
-                    p.SavePicture("bg_sky2.png", TitleSky(true), Key::kBlack);
-                    p.SavePicture("bg_title01.png", TitleForeground(), Key::kGreen);
-                    p.SavePicture("bg_title02.png", TitleLogo(story, false), Key::kGreen);
-                    p.SavePicture("bg_title04.png", TitleLogo(story, true), Key::kGreen);
+// The pictures with words, from the texts of `source`, named with `folder` in front ("" or
+// "en/", where the game looks for a picture in English).
+void AddWordedPictureJobs(std::vector<Job>& jobs, Pack& pack, const std::string& source,
+                          const std::string& folder) {
+  const Story story = ReadStory(pack, source);
+  jobs.push_back({"title", [story, folder](Pack& p) {
+                    p.SavePicture(folder + "circle_logo.png", StartLogo(story), Key::kBlack);
+                    p.SavePicture(folder + "bg_title02.png", TitleLogo(story, false), Key::kGreen);
+                    p.SavePicture(folder + "bg_title04.png", TitleLogo(story, true), Key::kGreen);
                   }});
-  jobs.push_back({"opening", [story](Pack& p) {
+  jobs.push_back({"opening", [story, folder](Pack& p) {
                     const Canvas pages[3] = {OpeningShrine(), OpeningTheft(), OpeningDeparture()};
                     const char* const keys[3] = {"opening1", "opening2", "opening3"};
                     for (int k = 0; k < 3; ++k) {
                       const std::string n = std::to_string(k + 1);
-                      p.SavePicture("bg_opening" + n + "-1.png", pages[k], Key::kBlack);
-                      p.SavePicture("bg_opening" + n + "-2.png", WithText(pages[k], Lines(story, keys[k])), Key::kBlack);
+                      p.SavePicture(folder + "bg_opening" + n + "-2.png", WithText(pages[k], Lines(story, keys[k])), Key::kBlack);
                     }
                   }});
-  jobs.push_back({"ending", [story](Pack& p) {
-                    p.SavePicture("bg_ending_demo_1.png", SealChamber(false), Key::kBlack);
-                    p.SavePicture("bg_ending_demo_2.png", SealChamber(true), Key::kBlack);
-                    p.SavePicture("bg_ending_01.png", WithText(RestoredShrine(), Lines(story, "ending1")), Key::kBlack);
-                    p.SavePicture("bg_ending_02.png", WithText(HomeAtDusk(), Lines(story, "ending2")), Key::kBlack);
+  jobs.push_back({"ending", [story, folder](Pack& p) {
+                    p.SavePicture(folder + "bg_ending_01.png", WithText(RestoredShrine(), Lines(story, "ending1")), Key::kBlack);
+                    p.SavePicture(folder + "bg_ending_02.png", WithText(HomeAtDusk(), Lines(story, "ending2")), Key::kBlack);
                     for (int k = 3; k <= 7; ++k) {
                       const std::string key = "ending" + std::to_string(k);
-                      p.SavePicture("bg_ending_0" + std::to_string(k) + ".png",
+                      p.SavePicture(folder + "bg_ending_0" + std::to_string(k) + ".png",
                                     Credits(Lines(story, key.c_str()), k - 3, 100 + k), Key::kBlack);
                     }
-                    p.SavePicture("bg_ending_08.png", TheEnd(Lines(story, "ending8")), Key::kBlack);
-                    p.SavePicture("bg_score_01.png", ScoreScreen(Lines(story, "score"), false), Key::kBlack);
-                    p.SavePicture("bg_score_02.png", ScoreScreen(Lines(story, "score_alt"), true), Key::kBlack);
+                    p.SavePicture(folder + "bg_ending_08.png", TheEnd(Lines(story, "ending8")), Key::kBlack);
+                    p.SavePicture(folder + "bg_score_01.png", ScoreScreen(Lines(story, "score"), false), Key::kBlack);
+                    p.SavePicture(folder + "bg_score_02.png", ScoreScreen(Lines(story, "score_alt"), true), Key::kBlack);
+                  }});
+}
+
+void AddStoryJobs(std::vector<Job>& jobs, Pack& pack) {
+  AddWordedPictureJobs(jobs, pack, "story.txt", "");
+  AddWordedPictureJobs(jobs, pack, "en/story.txt", "en/");
+  jobs.push_back({"title", [](Pack& p) {
+                    p.SavePicture("icon.png", ProgramIcon(), Key::kBlack);
+                    p.SavePicture("bg_sky.png", TitleSky(false), Key::kBlack);
+                    p.SavePicture("bg_sky2.png", TitleSky(true), Key::kBlack);
+                    p.SavePicture("bg_title01.png", TitleForeground(), Key::kGreen);
+                  }});
+  jobs.push_back({"opening", [](Pack& p) {
+                    const Canvas pages[3] = {OpeningShrine(), OpeningTheft(), OpeningDeparture()};
+                    for (int k = 0; k < 3; ++k) {
+                      p.SavePicture("bg_opening" + std::to_string(k + 1) + "-1.png", pages[k], Key::kBlack);
+                    }
+                  }});
+  jobs.push_back({"ending", [](Pack& p) {
+                    p.SavePicture("bg_ending_demo_1.png", SealChamber(false), Key::kBlack);
+                    p.SavePicture("bg_ending_demo_2.png", SealChamber(true), Key::kBlack);
                   }});
   jobs.push_back({"home and shop", [](Pack& p) {
                     p.SavePicture("ev_shop02.jpg", HomeRoom(), Key::kBlack);

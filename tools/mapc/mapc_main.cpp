@@ -163,14 +163,66 @@ int Texts(const fs::path& sourceDir, const fs::path& targetDir) {
   return 0;
 }
 
+// PLAN_DIR/../en/signs.txt (content/en: the plans' own folder holds plans only): pairs of
+// "ja LINES" and "en LINES" lines, the sign's lines joined by '|'.
+std::map<std::string, std::string> ReadSignTranslations(const fs::path& path) {
+  std::map<std::string, std::string> english;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::string japanese;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("ja ", 0) == 0) japanese = line.substr(3);
+    if (line.rfind("en ", 0) == 0 && !japanese.empty()) english[japanese] = line.substr(3);
+  }
+  return english;
+}
+
+// The [MSG] blocks of a generated script source whose lines have an English version, as a script
+// source in English; empty when none has.
+std::string EnglishScriptSource(const std::string& source,
+                                const std::map<std::string, std::string>& english) {
+  std::istringstream in(source);
+  std::string out;
+  std::string line;
+  std::string header;
+  std::string joined;
+  const auto flush = [&] {
+    const auto found = english.find(joined);
+    if (header.rfind("[MSG] ", 0) == 0 && found != english.end()) {
+      std::string lines = found->second;
+      std::replace(lines.begin(), lines.end(), '|', '\n');
+      out += header + "\n" + lines + "\n\n";
+    }
+    header.clear();
+    joined.clear();
+  };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') {
+      flush();
+      header = line;
+    } else if (!header.empty() && !line.empty() && line[0] != '#') {
+      joined += (joined.empty() ? "" : "|") + line;
+    } else if (line.empty()) {
+      flush();
+    }
+  }
+  flush();
+  return out;
+}
+
 // Every plan of the directory laid out; the maps compiled into RUN_DIR/map and their scripts into
-// RUN_DIR/text, or (sourcesOnly) the map and script sources written into RUN_DIR as they are.
+// RUN_DIR/text (with English versions of the signs PLAN_DIR/../en/signs.txt translates in
+// RUN_DIR/text/en), or (sourcesOnly) the map and script sources written into RUN_DIR as they are.
 int World(const fs::path& planDir, const fs::path& runDir, const TileCatalogue* tiles, bool sourcesOnly) {
   const fs::path mapDir = sourcesOnly ? runDir : runDir / "map";
   const fs::path textDir = runDir / "text";
   std::error_code made;
   fs::create_directories(mapDir, made);
   fs::create_directories(textDir, made);
+  const std::map<std::string, std::string> english =
+      ReadSignTranslations(planDir / ".." / "en" / "signs.txt");
+  if (!sourcesOnly && !english.empty()) fs::create_directories(textDir / "en", made);
   for (const fs::path& planPath : SourcesIn(planDir)) {
     std::string plan;
     if (!ReadWhole(planPath, &plan)) return Fail(planPath.string() + ": cannot be read");
@@ -199,6 +251,18 @@ int World(const fs::path& planDir, const fs::path& runDir, const TileCatalogue* 
       for (const ScriptFile& script : scripts) {
         if (!WriteWhole(textDir / script.fileName, script.bytes)) {
           return Fail((textDir / script.fileName).string() + ": cannot be written");
+        }
+      }
+      const std::string englishSource = EnglishScriptSource(source.text, english);
+      if (englishSource.empty()) continue;
+      std::vector<ScriptFile> englishScripts;
+      if (!ParseScriptSource(englishSource, source.name + " (generated, English)", source.name,
+                             &englishScripts, &error)) {
+        return Fail(error);
+      }
+      for (const ScriptFile& script : englishScripts) {
+        if (!WriteWhole(textDir / "en" / script.fileName, script.bytes)) {
+          return Fail((textDir / "en" / script.fileName).string() + ": cannot be written");
         }
       }
     }
