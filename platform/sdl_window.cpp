@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -559,6 +562,14 @@ int64_t SdlMilliseconds() {
 }
 
 void SdlSleepUntil(int64_t deadline) {
+#ifdef __EMSCRIPTEN__
+  // A page must hand the browser its turn: the game's own loops stay as they are and yield here
+  // (Asyncify unwinds and rewinds the stack), at least once per frame.
+  const int64_t left = deadline - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      Clock::now() - sdl.start).count();
+  emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(0, left)));
+  return;
+#endif
   const Clock::time_point target = sdl.start + std::chrono::milliseconds(deadline);
   if (target - Clock::now() > kSpin) std::this_thread::sleep_until(target - kSpin);
   while (Clock::now() < target) {
