@@ -7,6 +7,9 @@
 # compiles only what changed.
 # Usage: scripts/build_web.sh [BUILD_DIR]
 set -euo pipefail
+# Debian's emscripten runs its JavaScript tools with the node it finds; Debian keeps their modules
+# (acorn) in /usr/share/nodejs, where a node from elsewhere does not look by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$(realpath -m "${1:-$root/build-web}")"
 jobs="$(nproc 2>/dev/null || echo 2)"

@@ -4,7 +4,11 @@
 # (`apt-get source`, Debian's patches applied), into BUILD_DIR/web-deps/prefix. Each library is
 # rebuilt only when its source version or its recipe below changes, so a second run takes seconds.
 # Usage: scripts/build_web_deps.sh [BUILD_DIR]    (default: build-web)
+# WEB_DEPS_ONLY=NAME builds that one library alone (say, beside a long build of another), with one job.
 set -euo pipefail
+# Debian's emscripten runs its JavaScript tools with the node it finds; Debian keeps their modules
+# (acorn) in /usr/share/nodejs, where a node from elsewhere does not look by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/packages.sh
 source "$root/scripts/packages.sh"
@@ -13,6 +17,7 @@ deps="$build_dir/web-deps"
 prefix="$deps/prefix"
 jobs="$(nproc 2>/dev/null || echo 2)"
 [ "$jobs" -gt 2 ] && jobs=2
+[ -n "${WEB_DEPS_ONLY:-}" ] && jobs=1
 
 need_packages emscripten dpkg-dev cmake make pkg-config python3 xz-utils bzip2
 mkdir -p "$deps/src" "$deps/work" "$deps/stamps" "$prefix"
@@ -92,7 +97,11 @@ build_steps() {
     cp -a "$tree/." "$work/" && cd "$work" || return 1
     CFLAGS="-O2" nice emconfigure ./configure --prefix="$prefix" "$@" || return 1
     nice emmake make -j "$jobs" ${MAKE_TARGETS:-} || return 1
-    emmake make ${INSTALL_TARGETS:-install} || return 1
+    if [ -n "${INSTALL_STEP:-}" ]; then
+      "$INSTALL_STEP" "$tree" "$work" || return 1
+    else
+      emmake make ${INSTALL_TARGETS:-install} || return 1
+    fi
   fi
 }
 
@@ -101,6 +110,7 @@ build_steps() {
 build() {
   local name="$1" package="$2" binary="$3" kind="$4"; shift 4
   local tree stamp want
+  if [ -n "${WEB_DEPS_ONLY:-}" ] && [ "$name" != "$WEB_DEPS_ONLY" ]; then return 0; fi
   tree="$(fetch_source "$package" "$binary")"
   want="$(basename "$tree") $kind $* $(emcc --version | sed -n 1p)"
   stamp="$deps/stamps/$name"
@@ -136,9 +146,16 @@ build freetype freetype libfreetype6 cmake -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE
 # Only the parts the game uses (no rumble, sensors, battery, locale or HID drivers).
 build sdl2 libsdl2 libsdl2-2.0-0 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
   -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
-build mpg123 mpg123 libmpg123-0 configure --host=wasm32-unknown-emscripten --disable-shared --enable-static \
-  --with-cpu=generic_fpu --disable-components --enable-libmpg123 \
-  --with-default-audio=dummy --disable-modules
+# The decoding library alone (no player, no audio output), in plain C: its autotools know no
+# emscripten, so the host is named as a generic 32-bit system.
+install_mpg123() {
+  cp "$2/src/libmpg123/.libs/libmpg123.a" "$prefix/lib/" &&
+    cp "$2/src/libmpg123/mpg123.h" "$2/src/libmpg123/fmt123.h" "$prefix/include/"
+}
+MAKE_TARGETS=src/libmpg123/libmpg123.la INSTALL_STEP=install_mpg123 \
+  build mpg123 mpg123 libmpg123-0 configure --host=wasm32-unknown-linux --disable-shared \
+  --enable-static --with-cpu=generic_fpu --with-default-audio=dummy --disable-modules \
+  --enable-network=no
 build sdl2-mixer libsdl2-mixer libsdl2-mixer-2.0-0 cmake -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
@@ -149,4 +166,4 @@ build sdl2-ttf libsdl2-ttf libsdl2-ttf-2.0-0 cmake -DSDL2TTF_VENDORED=OFF -DSDL2
   -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIR_ft2build="$prefix/include/freetype2" \
   -DFREETYPE_INCLUDE_DIR_freetype2="$prefix/include/freetype2"
-echo "web libraries: ready in $prefix"
+[ -n "${WEB_DEPS_ONLY:-}" ] || echo "web libraries: ready in $prefix"

@@ -65,7 +65,6 @@ after(async () => {
 function nativeRun(input, seed, frames) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'web-native-'));
   fs.cpSync(packDir, path.join(scratch, 'pack'), { recursive: true });
-  fs.rmSync(path.join(scratch, 'pack', 'save'), { recursive: true, force: true });
   const run = spawnSync(nativeEngine, ['--headless', '--root', path.join(scratch, 'pack'),
     '--input', input, '--seed', String(seed), '--frames', String(frames),
     '--dump-state', path.join(scratch, 'state.json'), '--dump-frame', path.join(scratch, 'frame.png')],
