@@ -166,4 +166,10 @@ build sdl2-ttf libsdl2-ttf libsdl2-ttf-2.0-0 cmake -DSDL2TTF_VENDORED=OFF -DSDL2
   -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIR_ft2build="$prefix/include/freetype2" \
   -DFREETYPE_INCLUDE_DIR_freetype2="$prefix/include/freetype2"
+# Their CMake lists install no pkg-config file for emscripten; the game's build finds them by one.
+for lib in SDL2_mixer SDL2_ttf; do
+  [ -f "$prefix/lib/lib$lib.a" ] && [ ! -f "$prefix/lib/pkgconfig/$lib.pc" ] || continue
+  printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: %s\nDescription: %s for the browser\nVersion: 2\nRequires: sdl2\nLibs: -L${libdir} -l%s\nCflags: -I${includedir}/SDL2\n' \
+    "$prefix" "$lib" "$lib" "$lib" >"$prefix/lib/pkgconfig/$lib.pc"
+done
 [ -n "${WEB_DEPS_ONLY:-}" ] || echo "web libraries: ready in $prefix"
