@@ -206,6 +206,9 @@ bool AnyGpuDeviceNode() {
 // An X server without DRI (Xvfb, most VNC and remote servers) renders OpenGL in software.
 // libX11 is already mapped by SDL's X11 driver (RTLD_NOLOAD: nothing new is loaded to ask).
 bool X11ServerLacksDri(SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+  return false;  // an SDL without X11 (the browser's) has no X server to ask
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -219,6 +222,7 @@ bool X11ServerLacksDri(SDL_Window* window) {
                      !query(display, "DRI2", &opcode, &event, &error);
   dlclose(x11);
   return lacks;
+#endif
 }
 
 // Decided before any OpenGL library is loaded: mapping Mesa only to learn that it would draw
