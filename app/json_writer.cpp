@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/runner.h"
 
@@ -64,8 +65,18 @@ void JsonWriter::Double(double value) {
     return;
   }
   char text[64];
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library prints no floating point with to_chars: the shortest %g
+  // that reads back exactly is the same number (the text may differ in form, never in value).
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  std::string number(text);
+#else
   const auto result = std::to_chars(text, text + sizeof text, value);
   std::string number(text, result.ptr);
+#endif
   if (number.find_first_of(".e") == std::string::npos) number += ".0";
   out_ += number;
 }

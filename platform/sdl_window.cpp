@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -229,6 +232,9 @@ bool AnyGpuDeviceNode() {
 // An X server without DRI (Xvfb, most VNC and remote servers) renders OpenGL in software.
 // libX11 is already mapped by SDL's X11 driver (RTLD_NOLOAD: nothing new is loaded to ask).
 bool X11ServerLacksDri(SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+  return false;  // an SDL without X11 (the browser's) has no X server to ask
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -242,6 +248,7 @@ bool X11ServerLacksDri(SDL_Window* window) {
                      !query(display, "DRI2", &opcode, &event, &error);
   dlclose(x11);
   return lacks;
+#endif
 }
 
 // Decided before any OpenGL library is loaded: mapping Mesa only to learn that it would draw
@@ -594,6 +601,14 @@ int64_t SdlMilliseconds() {
 }
 
 void SdlSleepUntil(int64_t deadline) {
+#ifdef __EMSCRIPTEN__
+  // A page must hand the browser its turn: the game's own loops stay as they are and yield here
+  // (Asyncify unwinds and rewinds the stack), at least once per frame.
+  const int64_t left = deadline - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      Clock::now() - sdl.start).count();
+  emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(0, left)));
+  return;
+#endif
   const Clock::time_point target = sdl.start + std::chrono::milliseconds(deadline);
   if (target - Clock::now() > kSpin) std::this_thread::sleep_until(target - kSpin);
   while (Clock::now() < target) {

@@ -1,12 +1,15 @@
 // Shift-JIS (code page 932) <-> UTF-8 at the platform's edge: file names, font text, the
 // window caption and the state dump. Bad input is replaced, never trusted.
+#ifndef __EMSCRIPTEN__
 #include <iconv.h>
+#endif
 
 #include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/cp932.h"
 #include "platform/paths.h"
 #include "platform/runner.h"
 
@@ -15,6 +18,7 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kUnmappableSjis = "?";
+#ifndef __EMSCRIPTEN__
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // Opened once per direction and thread: iconv_open loads a conversion module every time it is
@@ -101,6 +105,8 @@ std::string Convert(iconv_t converter, std::string_view in, std::string_view rep
   return out;
 }
 
+#endif  // __EMSCRIPTEN__
+
 }  // namespace
 
 bool IsSjisLeadByte(unsigned char byte) {
@@ -113,6 +119,11 @@ size_t SjisCharLength(std::string_view text, size_t at) {
   return pair ? 2 : 1;
 }
 
+// The browser's C library converts no code page 932: the table does it as glibc's iconv would.
+#ifdef __EMSCRIPTEN__
+std::string SjisToUtf8(std::string_view sjis) { return Cp932ToUtf8(sjis, kReplacementUtf8); }
+std::string Utf8ToSjis(std::string_view utf8) { return Utf8ToCp932(utf8, kUnmappableSjis); }
+#else
 std::string SjisToUtf8(std::string_view sjis) {
   return Convert(SjisToUtf8Converter(), sjis, kReplacementUtf8, SkipAfterBadSjis);
 }
@@ -120,5 +131,6 @@ std::string SjisToUtf8(std::string_view sjis) {
 std::string Utf8ToSjis(std::string_view utf8) {
   return Convert(Utf8ToSjisConverter(), utf8, kUnmappableSjis, SkipAfterBadUtf8);
 }
+#endif
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // The one font of all text: found through fontconfig, rasterised by FreeType (SDL_ttf) without
 // antialiasing, and drawn as ink masks through the compositor so text follows the blend mode.
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -29,8 +31,13 @@ constexpr unsigned kPixelDpi = 72;  // at 72 dpi a point is a pixel
 constexpr size_t kMaxCachedTexts = 512;
 // The faces tried, in order, when the one the game names is missing or lacks Japanese.
 constexpr const char* kFallbackFamilies[] = {"IPAGothic", "IPAexGothic", "Noto Sans CJK JP"};
+#ifdef __EMSCRIPTEN__
+// The page packs the one font the game draws with; there is no fontconfig to ask.
+constexpr const char* kPackedFontPath = "/fonts/ipag.ttf";
+#else
 constexpr const char* kAnyJapaneseFont = ":lang=ja";
 constexpr FcChar32 kJapaneseProbes[] = {0x3042, 0x6F22};  // あ, 漢
+#endif
 
 struct FontFile {
   std::string path;
@@ -68,6 +75,9 @@ struct TextState {
 
 TextState textState;
 
+#ifdef __EMSCRIPTEN__
+std::optional<FontFile> FindFontFile(const std::string&) { return FontFile{kPackedFontPath, 0}; }
+#else
 bool CoversJapanese(FcPattern* match) {
   FcCharSet* chars = nullptr;
   if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
@@ -118,6 +128,7 @@ std::optional<FontFile> FindFontFile(const std::string& faceSjis) {
   }
   return found;
 }
+#endif
 
 void CloseFont() {
   if (textState.font != nullptr) TTF_CloseFont(textState.font);
