@@ -31,15 +31,15 @@ constexpr int kFirstRowTextY = 96;
 constexpr int kRowSpacing = 22;
 constexpr int kVolumeMax = 100;
 constexpr int kShotChangeMethods = 3;
-// The key column: right of the widest button value ("10ボタン" ends at x 416), inside the frame.
-constexpr int kKeyX = 424;
+// The key column: right of the widest button value ("Button 10" ends at x 424), inside the frame.
+constexpr int kKeyX = 430;
 constexpr int kKeyRight = 552;
 constexpr int kKeyColour = 0;
 constexpr int kPadColour = 7;       // grey: the pad's button, beside the keys
 constexpr int kChosenKeyColour = 6;  // yellow: the key column under the cursor
 constexpr int kDirectionBits = kPadDown | kPadLeft | kPadRight | kPadUp;
-constexpr const char* kNoKeyText = "なし";
-constexpr const char* kWaitingText = "キー入力待ち";
+constexpr Words kNoKeyText{"なし", "none"};
+constexpr Words kWaitingText{"キー入力待ち", "Press a key"};
 
 // Labels and values, Japanese beside English; labels end at the value column (x 344).
 constexpr Words kRowLabels[kConfigRows] = {
@@ -139,7 +139,7 @@ void OpeningStep() {
 // The button's keys, as many as fit with the pad's button after them; "+" says more follow.
 void DrawKeyCell(int row, int y, bool chosen) {
   if (chosen && configKeys.waitingForKey == 1) {
-    DrawText(kKeyX, y, kWaitingText, kChosenKeyColour);
+    DrawText(kKeyX, y, Say(kWaitingText), kChosenKeyColour);
     return;
   }
   const int button = ButtonOfRow(row);
@@ -147,7 +147,7 @@ void DrawKeyCell(int row, int y, bool chosen) {
   const int count = std::min(GetButtonKeys(button, keys.data(), kMaxKeysPerButton), kMaxKeysPerButton);
   const TextBuffer pad = TextBuffer(" ") + PadButtonName(button);
   const int room = kKeyRight - kKeyX;
-  TextBuffer text = kNoKeyText;
+  TextBuffer text = Say(kNoKeyText);
   bool withPad = true;
   for (int shown = count; shown >= 1; --shown) {
     text.clear();
@@ -201,7 +201,7 @@ int ActionOfRow(int row) { return row - kConfigFirstButtonRow; }
 
 // The message box takes the window's cells for its own; the window gets them back after it.
 void SayKeyNeeded() {
-  ShowMessage(kKeyNeededMessage);
+  ShowMessage(Say(kKeyNeededMessage));
   if (title.slotMenuState == kSlotMenuChoosing) LoadConfigWindowCells();
 }
 
@@ -426,7 +426,13 @@ ShownTexts ConfigShownTexts() {
   out.push_back({"100", kValueX, y(1), values});
   for (const Words& method : kMethodNames) out.push_back({Say(method), kValueX, y(2), values});
   const TextBuffer widestButton = Say(kButtonPrefix) + FormatDecimal(10) + Say(kButtonSuffix);
-  out.push_back({widestButton, kValueX, y(3), values});
+  // On the action rows the button's value ends where its keys' column begins.
+  const WindowRect buttonValue{kValueX, inside.y1, kKeyX - 1, inside.y2};
+  out.push_back({widestButton, kValueX, y(3), buttonValue});
+  const WindowRect keyColumn{kKeyX, inside.y1, kKeyRight, inside.y2};
+  out.push_back({Say(kWaitingText), kKeyX, y(3), keyColumn});
+  out.push_back({Say(kNoKeyText), kKeyX, y(3), keyColumn});
   out.push_back(MessageText(Say(kSaveFailedMessage)));
+  out.push_back(MessageText(Say(kKeyNeededMessage)));
   return out;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "scenes/windows.h"
+#include "shell/language.h"
 
 constexpr int kConfigRows = 13;
 constexpr int kConfigFirstButtonRow = 3;  // rows 3-11: the nine actions in KeyConfig order
@@ -24,7 +25,8 @@ extern ConfigKeyState configKeys;
 void ResetConfigKeyState();
 
 // Said when a change would leave Decide or Cancel without a key.
-inline constexpr const char* kKeyNeededMessage = "決定とキャンセルには、キーが必要です。";
+inline constexpr Words kKeyNeededMessage{"決定とキャンセルには、キーが必要です。",
+                                          "Decide and Cancel must each keep a key."};
 
 // Volume after one step up (Decide) or down (Cancel): by 1 near the ends, by 5 in between.
 int VolumeStepUp(int volume);

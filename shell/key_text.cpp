@@ -5,6 +5,7 @@
 
 #include "platform/kit.h"
 #include "shell/input.h"
+#include "shell/language.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int TokenAction(const TextBuffer& text, std::size_t at, std::size_t* length) {
 TextBuffer ButtonKeyText(int button) {
   int key = kNoKey;
   if (GetButtonKeys(button, &key, 1) > 0) return KeyName(key);
+  if (ShowingEnglish()) return TextBuffer("Button ") + FormatDecimal(button + 1);
   return FormatDecimal(button + 1) + "ボタン";
 }
 

@@ -344,7 +344,7 @@ TEST_F(ConfigKeysTest, DecideAndCancelAreNeverLeftWithoutAKey) {
   AskForKey();
   Tap("X");  // the only key of button 1, Cancel's
   FrameThroughMessage();
-  EXPECT_EQ(windowState.lastMessage, kKeyNeededMessage);
+  EXPECT_EQ(windowState.lastMessage, kKeyNeededMessage.ja);
   EXPECT_EQ(Keys(1), "X");
   EXPECT_EQ(Keys(2), "C");
   EXPECT_EQ(settings.keysEdited, 0);
@@ -355,7 +355,7 @@ TEST_F(ConfigKeysTest, DecideAndCancelAreNeverLeftWithoutAKey) {
   windowState.lastMessage.clear();
   Up(4);  // "決定"
   FrameThroughMessage(kPadButton0 << 7);
-  EXPECT_EQ(windowState.lastMessage, kKeyNeededMessage);
+  EXPECT_EQ(windowState.lastMessage, kKeyNeededMessage.ja);
   EXPECT_EQ(keyConfig.decide, 0);
   Down(2);  // "ジャンプ" may go there
   Press(kPadButton0 << 7);
