@@ -18,6 +18,7 @@
 #include "platform/runner.h"
 #include "shell/frame_pacing.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -74,7 +75,7 @@ bool ParseCount(std::string_view text, long* out) {
   return true;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
+std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   size_t at = 0;
   while (at < line.size()) {
@@ -348,6 +349,7 @@ ReplayHeader CurrentReplayHeader(uint32_t seed, const std::string& start) {
   header.pack = HashContentPack(platform::NativePath(GamePath("").c_str()));
   header.seed = seed;
   header.shotChangeMethod = settings.shotChangeMethod;
+  header.language = LanguageCode(settings.language);
   for (int i = 0; i < kActionCount; ++i) header.buttons.push_back(keyConfig.*kKeyConfigFields[i]);
   header.start = start;
   header.recordedIn = platform::IsHeadless() ? "headless" : "window";
@@ -396,7 +398,7 @@ std::string FormatReplayEnd(const Checkpoint& end) {
 }
 
 bool ParseCheckpointLine(std::string_view line, Checkpoint* out) {
-  const std::vector<std::string_view> words = Words(line);
+  const std::vector<std::string_view> words = SplitWords(line);
   std::string_view key, value;
   if (words.size() < 4 || words[0] != "#" || words[1] != "checkpoint" ||
       !SplitPair(words[2], &key, &value) || key != "frame" || !ParseCount(value, &out->frame) ||
@@ -410,7 +412,7 @@ bool ParseCheckpointLine(std::string_view line, Checkpoint* out) {
 namespace {
 
 bool ParseEndLine(std::string_view line, Checkpoint* out) {
-  const std::vector<std::string_view> words = Words(line);
+  const std::vector<std::string_view> words = SplitWords(line);
   std::string_view key, value;
   if (words.size() < 6 || !SplitPair(words[2], &key, &value) || key != "frames" ||
       !ParseCount(value, &out->frame) || out->frame > kMaxReplayFrames ||
@@ -466,7 +468,7 @@ bool ParseSettingsLine(const std::vector<std::string_view>& words, ReplayHeader*
 
 // One header line into the header; *what names the line's kind for the error.
 bool ParseHeaderLine(std::string_view line, ReplayHeader* out, std::string* what) {
-  const std::vector<std::string_view> words = Words(line);
+  const std::vector<std::string_view> words = SplitWords(line);
   if (words.size() < 2 || words[0] != "#") return true;  // a comment of the player's
   const std::string_view kind = words[1];
   *what = std::string(kind);
@@ -532,7 +534,7 @@ bool ReadReplayFile(const std::string& path, ReplayFile* out, std::string* error
     const std::string_view text = first == std::string_view::npos ? std::string_view() : line.substr(first);
     if (number == 1) {
       long format = 0;
-      const std::vector<std::string_view> words = Words(text);
+      const std::vector<std::string_view> words = SplitWords(text);
       if (words.size() != 3 || words[0] != "#" || words[1] != "replay" ||
           !ParseCount(words[2], &format)) {
         return fail("not a replay (it does not begin with \"# replay N\")");

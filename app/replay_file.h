@@ -60,8 +60,8 @@ struct ReplayHeader {
   uint32_t seed = 0;
   int shotChangeMethod = 0;
   std::vector<int> buttons;  // KeyConfig in kActionNames order
-  // No language setting exists yet: the field is kept so that replays name it once one does, and
-  // a replay made in another language refuses to verify rather than drift.
+  // The language shown ("ja" or "en"; "none" in replays made before the game had one). Only what
+  // is shown depends on it, but the verifier replays in the same language.
   std::string language = "none";
   std::string start = "title";  // "title", "map NAME COL ROW", "boss N"
   std::string recordedIn;       // "window" or "headless"

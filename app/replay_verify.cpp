@@ -23,6 +23,7 @@
 #include "platform/runner.h"
 #include "scenes/ending.h"
 #include "shell/input.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -128,7 +129,7 @@ std::string CheckWhatTheReplayNeeds(const std::string& start, const std::string&
   const ReplayHeader& header = verification.replay.header;
   const std::string packDifference = ComparePacks(header.pack, HashContentPack(start));
   if (!packDifference.empty()) return packDifference;
-  if (header.language != "none") {
+  if (header.language != "none" && header.language != "ja" && header.language != "en") {
     return "recorded in the language \"" + header.language + "\", which this engine does not have";
   }
   const std::vector<SavedFile> here = HashSavedFiles(saveFolder);
@@ -160,6 +161,8 @@ std::string PrepareWorkFolder(const std::string& saveFolder) {
   LoadSettingsAtStart();
   const ReplayHeader& header = verification.replay.header;
   settings.shotChangeMethod = header.shotChangeMethod;
+  settings.language = header.language == "en" ? kEnglish : kJapanese;
+  SetCommandLineLanguage(-1);
   for (int i = 0; i < kActionCount; ++i) keyConfig.*kKeyConfigFields[i] = header.buttons[i];
   if (WriteConfigKeys() != 1) return "cannot write the replay's settings to verify with";
   return "";
