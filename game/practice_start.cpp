@@ -99,6 +99,11 @@ bool ChooseMap(const TextBuffer& mapName, std::string* error) {
   return true;
 }
 
+
+}  // namespace
+
+const BossDoor& BossDoorOf(int boss) { return kBossDoors[boss]; }
+
 void ApplyLevels(const StoryLevels& levels) {
   progress.lifeMax = levels.lifeMax;
   progress.magicMax = levels.magicMax;
@@ -112,10 +117,6 @@ void ApplyLevels(const StoryLevels& levels) {
   progress.bossDefeated = levels.bossDefeated;
   std::copy(levels.areaVisited.begin(), levels.areaVisited.end(), progress.areaVisited.begin());
 }
-
-}  // namespace
-
-const BossDoor& BossDoorOf(int boss) { return kBossDoors[boss]; }
 
 const StoryLevels& TypicalLevelsAt(int boss) { return kTypicalLevels[boss]; }
 

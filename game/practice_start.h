@@ -36,6 +36,9 @@ const BossDoor& BossDoorOf(int boss);
 // The typical player's levels at boss `boss`'s door in the normal world, as the fair-fight rows
 // play it (the story tests check that this table is what the content gives).
 const StoryLevels& TypicalLevelsAt(int boss);
+// Puts `levels` into Progress: maxima, levels, items, keys, coins, bosses beaten, areas visited
+// (life and magic themselves are left to the caller).
+void ApplyLevels(const StoryLevels& levels);
 
 struct PracticeStart {
   bool active = false;

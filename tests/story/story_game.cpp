@@ -102,18 +102,9 @@ bool WriteStorySave(const SavePlace& place, const Levels& levels, bool alt,
     return false;
   }
   title.altMode = alt ? 1 : 0;
-  progress.lifeMax = progress.life = levels.lifeMax;
-  progress.magicMax = levels.magicMax;
+  ApplyLevels(levels);
+  progress.life = levels.lifeMax;
   progress.magic = levels.magicMax;
-  progress.magicRecoveryLevel = levels.magicRecoveryLevel;
-  progress.defenseLevel = levels.defenseLevel;
-  progress.shotLevel = levels.shotLevel;
-  progress.magicSwordLevel = levels.magicSwordLevel;
-  progress.items = levels.items;
-  progress.keys = levels.keys;
-  progress.coins = levels.coins;
-  progress.bossDefeated = levels.bossDefeated;
-  std::copy(levels.areaVisited.begin(), levels.areaVisited.end(), progress.areaVisited.begin());
   if (prepare) prepare();
   mapNames.currentMapName = place.map;
   player.posX = place.column * kCellPixels - kCellPixels / 2;
