@@ -337,6 +337,27 @@ int FramesToHit(const Path& path, const Enemy* boss, const Seen* seen = nullptr)
   return first;
 }
 
+// Of standing, walking either way, jumping and crouching, the path that stays clear the longest
+// (`plan` when none does better).
+Path SafestPath(const Path& plan, const Enemy* boss, const Seen* seen) {
+  Path chosen = plan;
+  int best = FramesToHit(plan, boss, seen);
+  for (const int h : {0, -1, 1}) {
+    for (const bool jump : {false, true}) {
+      for (const bool crouch : {false, true}) {
+        if (crouch && (jump || h != 0)) continue;
+        const Path path{h, jump, crouch};
+        const int frames = FramesToHit(path, boss, seen);
+        if (frames > best) {
+          best = frames;
+          chosen = path;
+        }
+      }
+    }
+  }
+  return chosen;
+}
+
 // The boss's box over the next frames, from its own motion: a walker or a glider moves by its
 // velocity, a bouncing flyer turns at the walls, floors and ceilings of the room, the shifting
 // shadow moves only in the last 50 frames of its cycle.
@@ -942,21 +963,8 @@ int BossBot::Fight() {
   if (person && tick_ < dodgeUntil_) {
     chosen = Path{dodgeHorizontal_, dodgeJump_, dodgeCrouch_};
   } else {
-    int best = FramesToHit(plan, boss, sees);
-    if (best <= (person ? kDodgeAt + dodgeSlop_ : kLookAhead)) {
-      for (const int h : {0, -1, 1}) {
-        for (const bool jump : {false, true}) {
-          for (const bool crouch : {false, true}) {
-            if (crouch && (jump || h != 0)) continue;
-            const Path path{h, jump, crouch};
-            const int frames = FramesToHit(path, boss, sees);
-            if (frames > best) {
-              best = frames;
-              chosen = path;
-            }
-          }
-        }
-      }
+    if (FramesToHit(plan, boss, sees) <= (person ? kDodgeAt + dodgeSlop_ : kLookAhead)) {
+      chosen = SafestPath(plan, boss, sees);
       if (person) {
         dodgeUntil_ = tick_ + kDodgeFrames;
         dodgeHorizontal_ = chosen.horizontal;
@@ -1084,21 +1092,10 @@ int BossBot::InTheMenu() {
 // The boss's last bullets still fly after the kill: out of their way as in the fight.
 int BossBot::KeepClear() {
   Path chosen;
-  int best = FramesToHit(chosen, nullptr);
-  if (best <= kDodgeAt) {
-    for (const int h : {0, -1, 1}) {
-      for (const bool jump : {false, true}) {
-        const Path path{h, jump, false};
-        const int frames = FramesToHit(path, nullptr);
-        if (frames > best) {
-          best = frames;
-          chosen = path;
-        }
-      }
-    }
-  }
+  if (FramesToHit(chosen, nullptr) <= kDodgeAt) chosen = SafestPath(chosen, nullptr, nullptr);
   int bits = 0;
   if (chosen.horizontal != 0) bits |= chosen.horizontal > 0 ? kPadRight : kPadLeft;
+  if (chosen.crouch) bits |= kPadDown;
   if (chosen.jump && player.airborne == 0 && jumpHold_ == 0 && tick_ % 2 == 0) {
     jumpHold_ = kFullJump;
   }
